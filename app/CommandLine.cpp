@@ -1,0 +1,70 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* flag) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = std::string(flag) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") cl.headless = true;
+        else if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--fullscreen") cl.fullscreen = true;
+        else if (a == "--autoplay") cl.autoplay = true;
+        else if (a == "--seed") {
+            auto* v = value("--seed");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, cl.seed)) { error = "--seed needs a non-negative integer, got \"" + *v + "\""; return std::nullopt; }
+        } else if (a == "--frames") {
+            auto* v = value("--frames");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, cl.frames) || cl.frames < 0) { error = "--frames needs a non-negative integer, got \"" + *v + "\""; return std::nullopt; }
+        } else if (a == "--seconds") {
+            auto* v = value("--seconds");
+            if (!v) return std::nullopt;
+            try {
+                size_t used = 0;
+                cl.seconds = std::stod(*v, &used);
+                if (used != v->size() || cl.seconds < 0) throw std::invalid_argument("");
+            } catch (...) {
+                error = "--seconds needs a non-negative number, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            auto* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            cl.screenshot = *v;
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+const char* CommandLine::Usage() {
+    return "Usage: lineracer [options]\n"
+           "  (no option)        open the game in a window\n"
+           "  --headless         run without window, sound or input (fixed 1/60 s frames)\n"
+           "  --seed N           seed the random source (default: from the clock)\n"
+           "  --frames N         run N frames, then exit\n"
+           "  --seconds S        run S seconds of game time, then exit\n"
+           "  --autoplay         a bot plays the game\n"
+           "  --screenshot FILE  after the last frame, save a PNG of the window\n"
+           "  --fullscreen       start in fullscreen (F11 toggles)\n"
+           "  --help             this text\n";
+}

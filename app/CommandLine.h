@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The game's command line. Unknown flags and bad values are errors (exit 2).
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    bool fullscreen = false;
+    bool autoplay = false;
+    uint64_t seed = 0;
+    int frames = -1;        // -1: until the window closes (headless: 600)
+    double seconds = -1;
+    std::string screenshot;
+    std::vector<std::string> extra;  // tool modes later flags add (--render-test ...)
+
+    // Returns nothing and sets `error` on a bad command line.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};

@@ -1,0 +1,211 @@
+#include "platform/core/Engine.h"
+
+#include <chrono>
+#include <exception>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/UserPaths.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace {
+Engine* g_current = nullptr;
+
+std::vector<std::function<void(Engine&)>>& Installers() {
+    static std::vector<std::function<void(Engine&)>> installers;
+    return installers;
+}
+
+// The scene list: "scenes/index" names the scene file of each build index.
+std::string SceneFileFor(int index, std::string& name) {
+    TextAsset* list = Resources::Load<TextAsset>("scenes/index");
+    if (!list) return "";
+    std::string error;
+    JsonValue doc = JsonValue::Parse(list->text, &error);
+    const JsonValue* scenes = doc.isObject() ? doc.Find("scenes") : nullptr;
+    if (!scenes || !scenes->isArray()) {
+        Debug::LogError("scenes/index: needs a \"scenes\" array of scene names" + (error.empty() ? "" : " (" + error + ")"));
+        return "";
+    }
+    if (index < 0 || index >= static_cast<int>(scenes->size()) || !(*scenes)[index].isString()) {
+        Debug::LogError("Scene " + std::to_string(index) + " is not in scenes/index");
+        return "";
+    }
+    name = (*scenes)[index].asString();
+    return "scenes/" + name;
+}
+}  // namespace
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::AddModuleInstaller(std::function<void(Engine&)> install) { Installers().push_back(std::move(install)); }
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    previous_ = g_current;
+    g_current = this;
+    if (config_.assetsRoot.empty()) config_.assetsRoot = UserPaths::AssetsDir();
+    if (config_.userDir.empty()) config_.userDir = UserPaths::DataDir();
+    else UserPaths::EnsureDir(config_.userDir);
+    if (config_.configDir.empty()) config_.configDir = UserPaths::ConfigDir();
+    if (config_.logToFile) Debug::OpenLogFile(config_.userDir + "/lineracer.log");
+    uint64_t seed = config_.seed ? config_.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    rng_.seed(seed);
+    resources_ = std::make_unique<ResourceCache>(config_.assetsRoot);
+    prefs_ = std::make_unique<PreferenceStore>(config_.userDir + "/prefs.sqlite");
+    window_ = std::make_unique<NullWindow>();
+    renderer_ = std::make_unique<NullRenderer>();
+    audio_ = std::make_unique<NullAudio>();
+    scene_ = std::make_unique<Scene>(-1, "Empty");
+    for (auto& install : Installers()) install(*this);
+}
+
+Engine::~Engine() {
+    if (scene_) scene_->BroadcastApplicationQuit();
+    UnloadCurrentScene();
+    prefs_->Commit();
+    modules_.clear();
+    if (config_.logToFile) Debug::CloseLogFile();
+    g_current = previous_;
+}
+
+EngineModule& Engine::AddModule(std::unique_ptr<EngineModule> module) {
+    modules_.push_back(std::move(module));
+    return *modules_.back();
+}
+
+void Engine::UnloadCurrentScene() {
+    if (!scene_) return;
+    for (auto& m : modules_) m->OnSceneUnloading(*scene_);
+    scene_->Unload();
+    scene_.reset();
+}
+
+void Engine::InstallScene(std::unique_ptr<Scene> scene) {
+    scene_ = std::move(scene);
+}
+
+void Engine::RequestScene(int buildIndex) { pendingScene_ = buildIndex; }
+
+bool Engine::LoadSceneNow(int buildIndex) {
+    pendingScene_ = -1;
+    std::string name;
+    std::string path = SceneFileFor(buildIndex, name);
+    if (path.empty()) return false;
+    auto* text = static_cast<TextAsset*>(resources_->Load(typeid(TextAsset), path));
+    if (!text) return false;
+    std::string error;
+    JsonValue doc = JsonValue::Parse(text->text, &error);
+    if (!error.empty()) {
+        Debug::LogError(path + ": " + error + "; scene refused");
+        return false;
+    }
+    auto compiled = Prefab::CompileScene(std::move(doc), path);
+    if (!compiled) {
+        Debug::LogError("Scene " + std::to_string(buildIndex) + " (" + path + ") refused because of the errors above");
+        return false;
+    }
+    UnloadCurrentScene();
+    InstallScene(std::make_unique<Scene>(buildIndex, name));
+    SceneLoader::BuildScene(*compiled, *scene_);
+    for (auto& m : modules_) m->OnSceneLoaded(*scene_);
+    return true;
+}
+
+bool Engine::LoadSceneFromJson(const std::string& json, const std::string& sourceName) {
+    std::string error;
+    JsonValue doc = JsonValue::Parse(json, &error);
+    if (!error.empty()) {
+        Debug::LogError(sourceName + ": " + error + "; scene refused");
+        return false;
+    }
+    auto compiled = Prefab::CompileScene(std::move(doc), sourceName);
+    if (!compiled) return false;
+    UnloadCurrentScene();
+    InstallScene(std::make_unique<Scene>(-1, sourceName));
+    SceneLoader::BuildScene(*compiled, *scene_);
+    for (auto& m : modules_) m->OnSceneLoaded(*scene_);
+    return true;
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    audio_->SetPaused(paused);
+    for (auto& m : modules_) m->OnApplicationPause(paused);
+    if (scene_) scene_->BroadcastApplicationPause(paused);
+}
+
+void Engine::CommitPrefs() { prefs_->Commit(); }
+
+// The frame, in order:
+//   1. time advances; input is polled (window events, focus changes)
+//   2. pending Starts, then fixed steps from the accumulator (bounded catch-up):
+//      FixedUpdate callbacks, then each module's fixed step (physics and its contacts)
+//   3. pending Starts of behaviours enabled meanwhile, then Update
+//   4. scheduled calls (Invoke) and routines
+//   5. LateUpdate, then modules that sample final poses (animation)
+//   6. render and present
+//   7. end of frame: deferred destroys, the requested scene switch, the preference commit
+bool Engine::Frame(float deltaSeconds) {
+    try {
+        unscaledDeltaTime = deltaSeconds;
+        deltaTime = deltaSeconds * timeScale;
+        unscaledTime += deltaSeconds;
+        time += deltaTime;
+        ++frameCount;
+
+        input_.BeginFrame();
+        bool focusChanged = false, focused = true;
+        if (!window_->PollEvents(input_, focusChanged, focused)) quit_ = true;
+        if (focusChanged) SetApplicationPaused(!focused);
+        for (auto& m : modules_) m->OnFrameBegin(*this);
+
+        scene_->RunPendingStarts();
+        fixedAccumulator_ += deltaTime;
+        int steps = 0;
+        while (fixedAccumulator_ >= fixedDeltaTime && steps < config_.maxFixedStepsPerFrame) {
+            inFixedStep = true;
+            fixedTime += fixedDeltaTime;
+            scene_->FixedUpdate();
+            for (auto& m : modules_) m->OnFixedStep(*scene_, fixedDeltaTime);
+            inFixedStep = false;
+            fixedAccumulator_ -= fixedDeltaTime;
+            ++steps;
+        }
+        if (steps == config_.maxFixedStepsPerFrame && fixedAccumulator_ > fixedDeltaTime) fixedAccumulator_ = 0;
+
+        scene_->RunPendingStarts();
+        scene_->Update();
+        scene_->RunScheduled(time, unscaledTime);
+        scene_->LateUpdate();
+        for (auto& m : modules_) m->OnAfterLateUpdate(*scene_);
+
+        if (!window_->isHeadless()) {
+            renderer_->Render(*scene_, window_->width(), window_->height());
+            for (auto& m : modules_) m->OnRender(*scene_);
+            window_->Present();
+        }
+        audio_->Update();
+
+        scene_->EndOfFrame(time);
+        for (auto& m : modules_) m->OnFrameEnd(*this);
+        if (pendingScene_ >= 0) LoadSceneNow(pendingScene_);
+    } catch (const std::exception& ex) {
+        inFixedStep = false;
+        Debug::LogError(std::string("Frame aborted by an error: ") + ex.what());
+    }
+    prefs_->Commit();
+    return !quit_;
+}
+
+void Engine::StepFrames(int frames) {
+    for (int i = 0; i < frames && !quit_; ++i) Frame(config_.fixedFrameTime);
+}
+
+void Engine::StepSeconds(double seconds) {
+    int frames = static_cast<int>(seconds / config_.fixedFrameTime + 0.5);
+    StepFrames(frames);
+}

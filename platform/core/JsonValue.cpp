@@ -1,0 +1,137 @@
+#include "platform/core/JsonValue.h"
+
+#include <nlohmann/json.hpp>
+
+// Builds our tree straight from nlohmann's SAX events: its fast parser without its
+// map-based document.
+class JsonBuilder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    JsonValue root;
+    std::string error;
+
+    bool null() override { return Put(JsonValue{}); }
+    bool boolean(bool v) override { return Put(JsonValue::MakeBool(v)); }
+    bool number_integer(number_integer_t v) override { return Put(JsonValue::MakeInteger(v)); }
+    bool number_unsigned(number_unsigned_t v) override {
+        if (v > static_cast<number_unsigned_t>(INT64_MAX)) return Put(JsonValue::MakeNumber(static_cast<double>(v)));
+        return Put(JsonValue::MakeInteger(static_cast<int64_t>(v)));
+    }
+    bool number_float(number_float_t v, const string_t&) override { return Put(JsonValue::MakeNumber(v)); }
+    bool string(string_t& v) override { return Put(JsonValue::MakeString(std::move(v))); }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override {
+        Put(JsonValue::MakeObject());
+        return true;
+    }
+    bool key(string_t& k) override {
+        stack_.back()->members_.emplace_back(std::move(k), JsonValue{});
+        return true;
+    }
+    bool end_object() override { stack_.pop_back(); return true; }
+    bool start_array(std::size_t) override {
+        Put(JsonValue::MakeArray());
+        return true;
+    }
+    bool end_array() override { stack_.pop_back(); return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+        position_ = position;
+        error = ex.what();
+        return false;
+    }
+    std::size_t position_ = 0;
+
+private:
+    // Places a value in its container; containers stay on the stack until closed.
+    bool Put(JsonValue v) {
+        bool container = v.type_ == JsonValue::Type::Object || v.type_ == JsonValue::Type::Array;
+        JsonValue* slot;
+        if (stack_.empty()) {
+            root = std::move(v);
+            slot = &root;
+        } else if (JsonValue* top = stack_.back(); top->type_ == JsonValue::Type::Array) {
+            top->items_.push_back(std::move(v));
+            slot = &top->items_.back();
+        } else {
+            top->members_.back().second = std::move(v);
+            slot = &top->members_.back().second;
+        }
+        if (container) stack_.push_back(slot);
+        return true;
+    }
+    std::vector<JsonValue*> stack_;
+};
+
+JsonValue JsonValue::MakeBool(bool b) { JsonValue v; v.type_ = Type::Bool; v.bool_ = b; return v; }
+JsonValue JsonValue::MakeInteger(int64_t i) { JsonValue v; v.type_ = Type::Integer; v.int_ = i; return v; }
+JsonValue JsonValue::MakeNumber(double d) { JsonValue v; v.type_ = Type::Number; v.number_ = d; return v; }
+JsonValue JsonValue::MakeString(std::string s) { JsonValue v; v.type_ = Type::String; v.string_ = std::move(s); return v; }
+JsonValue JsonValue::MakeArray() { JsonValue v; v.type_ = Type::Array; return v; }
+JsonValue JsonValue::MakeObject() { JsonValue v; v.type_ = Type::Object; return v; }
+
+JsonValue JsonValue::Parse(std::string_view text, std::string* error) {
+    JsonBuilder builder;
+    bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true);
+    if (ok) return std::move(builder.root);
+    if (error) {
+        size_t line = 1, column = 1;
+        size_t end = std::min(builder.position_ > 0 ? builder.position_ - 1 : 0, text.size());
+        for (size_t i = 0; i < end; ++i) {
+            if (text[i] == '\n') { ++line; column = 1; } else { ++column; }
+        }
+        std::string what = builder.error;
+        // nlohmann prefixes its own position; keep only the reason after the last ": ".
+        if (auto p = what.rfind(": "); p != std::string::npos) what = what.substr(p + 2);
+        *error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+    }
+    return JsonValue{};
+}
+
+const char* JsonValue::TypeName(Type t) {
+    switch (t) {
+        case Type::Null: return "null";
+        case Type::Bool: return "boolean";
+        case Type::Integer: return "integer";
+        case Type::Number: return "number";
+        case Type::String: return "string";
+        case Type::Array: return "array";
+        case Type::Object: return "object";
+    }
+    return "?";
+}
+
+const JsonValue* JsonValue::Find(std::string_view key) const {
+    for (const auto& m : members_)
+        if (m.first == key) return &m.second;
+    return nullptr;
+}
+
+void JsonValue::Set(std::string key, JsonValue v) {
+    for (auto& m : members_)
+        if (m.first == key) { m.second = std::move(v); return; }
+    members_.emplace_back(std::move(key), std::move(v));
+}
+
+namespace {
+nlohmann::ordered_json ToNlohmann(const JsonValue& v) {
+    switch (v.type()) {
+        case JsonValue::Type::Null: return nullptr;
+        case JsonValue::Type::Bool: return v.asBool();
+        case JsonValue::Type::Integer: return v.asInt64();
+        case JsonValue::Type::Number: return v.asDouble();
+        case JsonValue::Type::String: return v.asString();
+        case JsonValue::Type::Array: {
+            auto a = nlohmann::ordered_json::array();
+            for (const auto& i : v.items()) a.push_back(ToNlohmann(i));
+            return a;
+        }
+        case JsonValue::Type::Object: {
+            auto o = nlohmann::ordered_json::object();
+            for (const auto& [k, m] : v.members()) o[k] = ToNlohmann(m);
+            return o;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::string JsonValue::Dump(bool pretty) const { return ToNlohmann(*this).dump(pretty ? 2 : -1); }

@@ -1,0 +1,91 @@
+#include "platform/core/Object.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+// Engine objects live on the main thread only, so the table needs no lock.
+struct SlotTable {
+    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: a default id never resolves
+    std::vector<uint32_t> freeList;
+
+    ObjectId Acquire(Object* obj) {
+        uint32_t index;
+        if (!freeList.empty()) {
+            index = freeList.back();
+            freeList.pop_back();
+        } else {
+            index = static_cast<uint32_t>(slots.size());
+            slots.push_back({});
+        }
+        slots[index].object = obj;
+        return {index, slots[index].generation};
+    }
+    void Release(ObjectId id) {
+        Slot& s = slots[id.index];
+        s.object = nullptr;
+        ++s.generation;
+        freeList.push_back(id.index);
+    }
+};
+
+SlotTable& Table() {
+    static SlotTable table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() : id_(Table().Acquire(this)) {}
+
+Object::~Object() { Table().Release(id_); }
+
+Object* Object::Resolve(ObjectId id) {
+    auto& t = Table();
+    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
+
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+
+void Object::Destroy(Object* obj, float delay) {
+    if (!obj) return;
+    Scene* scene = nullptr;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) scene = go->scene();
+    else if (auto* c = dynamic_cast<Component*>(obj)) scene = c->gameObject()->scene();
+    Engine* e = Engine::Current();
+    if (!scene || !e) return;
+    scene->RequestDestroy(obj, e->time + std::max(0.0f, delay));
+}
+
+GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
+    Engine* e = Engine::Current();
+    if (!original || !e) {
+        Debug::LogError("Instantiate: the object to clone is missing");
+        return nullptr;
+    }
+    Scene& scene = parent ? *parent->gameObject()->scene() : e->scene();
+    return SceneLoader::Clone(*original, scene, parent);
+}
+
+GameObject* Object::Instantiate(const Prefab* prefab, Transform* parent) {
+    Engine* e = Engine::Current();
+    if (!prefab || !e) {
+        Debug::LogError("Instantiate: the template is missing");
+        return nullptr;
+    }
+    Scene& scene = parent ? *parent->gameObject()->scene() : e->scene();
+    return SceneLoader::Instantiate(*prefab, scene, parent);
+}

@@ -1,0 +1,149 @@
+#include "platform/core/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Prefab.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Loader {
+    std::vector<std::string> extensions;
+    AssetLoadFn load;
+};
+std::unordered_map<std::type_index, Loader>& Loaders() {
+    static std::unordered_map<std::type_index, Loader> loaders;
+    return loaders;
+}
+
+bool ReadFile(const std::string& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// The two asset types the core itself knows.
+const bool kCoreLoaders = [] {
+    ResourceCache::RegisterLoader(typeid(TextAsset), {".txt", ".json", ""},
+                                  [](const std::string& file, const std::string&) -> std::unique_ptr<Asset> {
+                                      auto t = std::make_unique<TextAsset>();
+                                      if (!ReadFile(file, t->text)) return nullptr;
+                                      return t;
+                                  });
+    ResourceCache::RegisterLoader(typeid(Prefab), {".json"},
+                                  [](const std::string& file, const std::string& path) -> std::unique_ptr<Asset> {
+                                      std::string text;
+                                      if (!ReadFile(file, text)) return nullptr;
+                                      std::string error;
+                                      JsonValue doc = JsonValue::Parse(text, &error);
+                                      if (!error.empty()) {
+                                          Debug::LogError("Template " + path + ": " + error);
+                                          return nullptr;
+                                      }
+                                      return Prefab::Compile(std::move(doc), path);
+                                  });
+    return true;
+}();
+}  // namespace
+
+ResourceCache::ResourceCache(std::string root) : root_(std::move(root)) {
+    std::error_code ec;
+    canonicalRoot_ = fs::weakly_canonical(root_, ec).string();
+}
+
+ResourceCache::~ResourceCache() = default;
+
+void ResourceCache::RegisterLoader(std::type_index type, std::vector<std::string> extensions, AssetLoadFn load) {
+    Loaders()[type] = {std::move(extensions), std::move(load)};
+}
+
+bool ResourceCache::IsSafePath(std::string_view path) const {
+    auto refuse = [&](const char* why) {
+        Debug::LogError("Resource path refused (" + std::string(why) + "): " + std::string(path));
+        return false;
+    };
+    if (path.empty()) return refuse("empty");
+    if (path.front() == '/' || path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos)
+        return refuse("absolute or not a plain path");
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (part == ".." || part == ".") return refuse("dot segment");
+        if (part.find('\0') != std::string_view::npos) return refuse("control character");
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string ResourceCache::Locate(std::string_view path, const std::vector<std::string>& extensions) const {
+    for (const auto& ext : extensions) {
+        std::string candidate = root_ + "/" + std::string(path) + ext;
+        std::error_code ec;
+        if (!fs::is_regular_file(candidate, ec)) continue;
+        // Links may not lead outside the assets folder.
+        std::string real = fs::canonical(candidate, ec).string();
+        if (ec || real.compare(0, canonicalRoot_.size() + 1, canonicalRoot_ + "/") != 0) {
+            Debug::LogError("Resource path refused (leads outside the assets folder): " + std::string(path));
+            return "";
+        }
+        return candidate;
+    }
+    return "";
+}
+
+Asset* ResourceCache::Load(std::type_index type, std::string_view path) {
+    Key key{type, std::string(path)};
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
+    if (missing_.count(key)) return nullptr;
+    auto fail = [&](const std::string& why) -> Asset* {
+        Debug::LogError(why);
+        missing_[key] = true;
+        return nullptr;
+    };
+    if (!IsSafePath(path)) {
+        missing_[key] = true;
+        return nullptr;
+    }
+    auto lit = Loaders().find(type);
+    if (lit == Loaders().end()) return fail("No loader for the asset type asked for at " + key.path);
+    std::string file = Locate(path, lit->second.extensions);
+    if (file.empty()) return fail("Resource not found: " + key.path);
+    std::unique_ptr<Asset> asset = lit->second.load(file, key.path);
+    if (!asset) {
+        missing_[key] = true;
+        Debug::LogError("Resource could not be loaded: " + key.path);
+        return nullptr;
+    }
+    return Add(type, key.path, std::move(asset));
+}
+
+Asset* ResourceCache::Add(std::type_index type, const std::string& path, std::unique_ptr<Asset> asset) {
+    asset->path_ = path;
+    if (asset->name.empty()) {
+        size_t slash = path.rfind('/');
+        asset->name = slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+    Key key{type, path};
+    missing_.erase(key);
+    auto& slot = cache_[key];
+    slot = std::move(asset);
+    return slot.get();
+}
+
+Asset* Resources::LoadType(std::type_index type, std::string_view path) {
+    Engine* e = Engine::Current();
+    if (!e) {
+        Debug::LogError("Resources::Load called without an engine: " + std::string(path));
+        return nullptr;
+    }
+    return e->resources().Load(type, path);
+}

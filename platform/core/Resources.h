@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Asset.h"
+
+// Turns a file into an asset of one type. `file` is the full path on disk.
+using AssetLoadFn = std::function<std::unique_ptr<Asset>(const std::string& file, const std::string& resourcePath)>;
+
+// The assets of one engine, cached by type and path. Paths are relative to the assets
+// root, use '/', and never leave it: absolute paths, ".." and links that lead outside
+// are refused with one log line.
+class ResourceCache {
+public:
+    explicit ResourceCache(std::string root);
+    ~ResourceCache();
+    const std::string& root() const { return root_; }
+
+    Asset* Load(std::type_index type, std::string_view path);
+    // Makes an asset available under a path without a file (generated in code).
+    Asset* Add(std::type_index type, const std::string& path, std::unique_ptr<Asset> asset);
+    // The full file path for a resource path, or "" when refused or absent.
+    std::string Locate(std::string_view path, const std::vector<std::string>& extensions) const;
+    // Checks a resource path for confinement; returns false with one log line.
+    bool IsSafePath(std::string_view path) const;
+
+    // Process-wide loader table: the extensions tried in order (".json", ".png"...).
+    static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, AssetLoadFn load);
+
+private:
+    struct Key {
+        std::type_index type;
+        std::string path;
+        bool operator==(const Key& o) const { return type == o.type && path == o.path; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return k.type.hash_code() ^ std::hash<std::string>()(k.path); }
+    };
+    std::string root_;
+    std::string canonicalRoot_;
+    std::unordered_map<Key, std::unique_ptr<Asset>, KeyHash> cache_;
+    std::unordered_map<Key, bool, KeyHash> missing_;  // reported once
+};
+
+// Game-facing facade on the current engine's cache.
+class Resources {
+public:
+    template <class T>
+    static T* Load(std::string_view path) {
+        return static_cast<T*>(LoadType(typeid(T), path));
+    }
+    static Asset* LoadType(std::type_index type, std::string_view path);
+    template <class T>
+    static void RegisterLoader(std::vector<std::string> extensions, AssetLoadFn load) {
+        ResourceCache::RegisterLoader(typeid(T), std::move(extensions), std::move(load));
+    }
+};

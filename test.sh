@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite (windowed tests under Xvfb).
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/setup.sh
+BUILD=build/release
+cmake --preset release >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"
+# A virtual display for the windowed tests; headless tests ignore it.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
+fi
+exec ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/store/PreferenceStore.h"
+#include "tests/platform/core/TestBehaviours.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+class LifecycleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Recorder::Journal().clear();
+    }
+    std::vector<std::string> TakeJournal() { return std::exchange(Recorder::Journal(), {}); }
+    using V = std::vector<std::string>;
+};
+
+TEST_F(LifecycleTest, SceneLoadWakesEveryObjectBeforeStartAndOrdersByHierarchy) {
+    LoadSceneJson(R"({"objects": [
+        {"name": "A", "components": [{"type": "Recorder", "peer": "B/C"}],
+         "children": [{"name": "Hidden", "active": false, "components": [{"type": "Recorder"}]}]},
+        {"name": "B", "children": [{"name": "C", "components": [{"type": "Recorder", "enabled": false}]}]}
+    ]})");
+    // A disabled behaviour still wakes; an inactive object does not.
+    EXPECT_EQ(TakeJournal(), (V{"A:Awake", "A:OnEnable", "C:Awake"}));
+    auto* a = FindComponent<Recorder>("A");
+    ASSERT_TRUE(a->peer);
+    EXPECT_EQ(a->peer->name(), "C");
+    Step();
+    EXPECT_EQ(TakeJournal(), (V{"A:Start"}));
+    EXPECT_EQ(a->updates, 1);
+    EXPECT_EQ(a->lateUpdates, 1);
+    EXPECT_EQ(FindComponent<Recorder>("B/C")->updates, 0);
+}
+
+TEST_F(LifecycleTest, ActivationCascadesAndStartRunsOnce) {
+    LoadSceneJson(R"({"objects": [{"name": "P", "children": [
+        {"name": "K1", "components": [{"type": "Recorder"}]},
+        {"name": "K2", "active": false, "components": [{"type": "Recorder"}]}]}]})");
+    Step();
+    TakeJournal();
+    GameObject* p = Find("P");
+    p->SetActive(false);
+    EXPECT_EQ(TakeJournal(), (V{"K1:OnDisable"}));
+    Step(3);
+    EXPECT_EQ(FindComponent<Recorder>("P/K1")->updates, 1);  // ticks stop while inactive
+    Find("P/K2")->SetActive(true);  // still under an inactive parent: nothing yet
+    EXPECT_TRUE(TakeJournal().empty());
+    p->SetActive(true);
+    EXPECT_EQ(TakeJournal(), (V{"K1:OnEnable", "K2:Awake", "K2:OnEnable"}));
+    Step();
+    EXPECT_EQ(TakeJournal(), (V{"K2:Start"}));  // K1 started before and does not start again
+    auto* k1 = FindComponent<Recorder>("P/K1");
+    k1->SetEnabled(false);
+    k1->SetEnabled(true);
+    EXPECT_EQ(TakeJournal(), (V{"K1:OnDisable", "K1:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, AddComponentOnActiveObjectWakesAtOnceAndUpdatesInCreationOrder) {
+    GameObject* go = GameObject::Create("Go");
+    auto* first = go->AddComponent<Recorder>();
+    first->label = "first";
+    EXPECT_EQ(TakeJournal(), (V{"Go:Awake", "Go:OnEnable"}));
+    GameObject* other = GameObject::Create("Other");
+    auto* second = other->AddComponent<Recorder>();
+    auto* third = go->AddComponent<Recorder>();
+    Step();
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(second->updates, 1);
+    EXPECT_EQ(third->updates, 1);
+    EXPECT_LT(first->creationOrder(), second->creationOrder());
+    EXPECT_LT(second->creationOrder(), third->creationOrder());
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndHandlesGoNull) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", parent->transform());
+    child->AddComponent<Recorder>();
+    Ref<GameObject> parentRef = parent;
+    Ref<Recorder> childRec = child->GetComponent<Recorder>();
+    Step();
+    TakeJournal();
+    Object::Destroy(parent);
+    EXPECT_TRUE(parentRef);  // still there until the frame ends
+    EXPECT_TRUE(TakeJournal().empty());
+    Step();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRec);
+    EXPECT_EQ(TakeJournal(), (V{"Child:OnDisable", "Child:OnDestroy"}));
+    EXPECT_EQ(GameObject::Find("Child"), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyAndDestroyOfOneComponent) {
+    GameObject* go = GameObject::Create("Go");
+    Ref<Recorder> rec = go->AddComponent<Recorder>();
+    Ref<Quiet> quiet = go->AddComponent<Quiet>();
+    Object::Destroy(quiet.get());
+    Object::Destroy(go, 0.5f);
+    Step();
+    EXPECT_FALSE(quiet);
+    EXPECT_TRUE(rec);
+    StepSeconds(0.5);
+    EXPECT_FALSE(rec);
+}
+
+TEST_F(LifecycleTest, FindSkipsInactiveButPathFindSeesThem) {
+    LoadSceneJson(R"({"objects": [{"name": "Root", "tag": "Player", "children": [
+        {"name": "Off", "active": false, "children": [{"name": "Deep"}]}]}]})");
+    EXPECT_EQ(GameObject::Find("Off"), nullptr);
+    EXPECT_NE(Find("Root")->transform()->Find("Off/Deep"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), Find("Root"));
+}
+
+TEST_F(LifecycleTest, SetParentKeepsOrResetsWorldPose) {
+    GameObject* a = GameObject::Create("A");
+    a->transform()->SetPosition({10, 0, 0});
+    a->transform()->SetEulerAngles({0, 90, 0});
+    GameObject* b = GameObject::Create("B");
+    b->transform()->SetPosition({10, 0, 5});
+    b->transform()->SetParent(a->transform());
+    Vector3 p = b->transform()->position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.z, 5, 1e-4);
+    EXPECT_NEAR(b->transform()->localPosition().x, -5, 1e-4);  // +Z of the world is -X under a 90° turn
+    GameObject* c = GameObject::Create("C");
+    c->transform()->SetLocalPosition({1, 0, 0});
+    c->transform()->SetParent(a->transform(), false);
+    EXPECT_NEAR(c->transform()->position().z, -1, 1e-4);
+    c->transform()->SetAsFirstSibling();
+    EXPECT_EQ(a->transform()->GetChild(0), c->transform());
+    EXPECT_EQ(b->transform()->GetSiblingIndex(), 1);
+}
+
+TEST_F(LifecycleTest, SceneReloadDestroysEverythingAndKeepsTheStore) {
+    LoadSceneJson(R"({"objects": [{"name": "X", "components": [{"type": "Recorder"}]},
+                                  {"name": "Y", "components": [{"type": "Recorder"}]}]})");
+    engine().prefs().SetInt("kept", 7);
+    TakeJournal();
+    LoadSceneJson(R"({"objects": []})");
+    EXPECT_EQ(TakeJournal(), (V{"X:OnDisable", "Y:OnDisable", "X:OnDestroy", "Y:OnDestroy"}));
+    EXPECT_EQ(engine().prefs().GetInt("kept"), 7);
+    EXPECT_EQ(engine().scene().objectCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/PreferenceStore.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using PreferenceStoreTest = EngineTest;
+
+TEST_F(PreferenceStoreTest, TypesDefaultsAndMismatchedReads) {
+    EXPECT_FALSE(PlayerPrefs::HasKey("gold"));
+    EXPECT_EQ(PlayerPrefs::GetInt("gold"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("gold", 150), 150);
+    EXPECT_EQ(PlayerPrefs::GetFloat("f"), 0.0f);
+    EXPECT_EQ(PlayerPrefs::GetString("s"), "");
+    PlayerPrefs::SetInt("gold", 42);
+    PlayerPrefs::SetFloat("f", 2.5f);
+    PlayerPrefs::SetString("s", "名字\tname");
+    EXPECT_EQ(PlayerPrefs::GetInt("gold"), 42);
+    EXPECT_EQ(PlayerPrefs::GetFloat("f"), 2.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("s"), "名字\tname");
+    // Another type reads as the default.
+    EXPECT_EQ(PlayerPrefs::GetFloat("gold", -1.0f), -1.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("s", 9), 9);
+    PlayerPrefs::SetFloat("gold", 1.5f);  // a key changes type on write
+    EXPECT_EQ(PlayerPrefs::GetInt("gold", 3), 3);
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("f"));
+}
+
+TEST_F(PreferenceStoreTest, ValuesSurviveRestartsAndDeleteAllIsDurable) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetString("b", "x");
+    Step();
+    RestartEngine();
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("b"), "x");
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("c", 3);
+    RestartEngine();  // the exit commit carries both
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(PlayerPrefs::GetInt("c"), 3);
+}
+
+TEST_F(PreferenceStoreTest, GarbageFileIsMovedAsideAndAFreshStoreStarts) {
+    StopEngine();
+    std::string dir = MakeConfig().userDir;
+    {
+        std::ofstream f(dir + "/prefs.sqlite", std::ios::binary);
+        f << "this is not a database at all, just some text that is long enough to look like one";
+    }
+    RestartEngine();
+    EXPECT_TRUE(ErrorContains("is not a valid store"));
+    PlayerPrefs::SetInt("fresh", 1);
+    RestartEngine();
+    EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+    int asides = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find("prefs.sqlite.broken-") == 0) ++asides;
+    EXPECT_EQ(asides, 1);
+}
+
+TEST(PreferenceStoreCrash, KilledWriterLeavesEveryCommittedFrame) {
+    TempDir dir;
+    std::string file = dir.path() + "/prefs.sqlite";
+    int pipeFd[2];
+    ASSERT_EQ(pipe(pipeFd), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFd[0]);
+        PreferenceStore store(file);
+        for (int frame = 1;; ++frame) {
+            store.SetInt("frame", frame);
+            for (int k = 0; k < 20; ++k) store.SetString("key" + std::to_string(k), std::string(200, 'a' + frame % 26));
+            store.Commit();
+            if (write(pipeFd[1], &frame, sizeof frame) != sizeof frame) _exit(1);
+        }
+    }
+    close(pipeFd[1]);
+    int last = 0, got = 0;
+    while (last < 200 && read(pipeFd[0], &got, sizeof got) == sizeof got) last = got;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(pipeFd[0]);
+
+    PreferenceStore reopened(file);
+    int frame = reopened.GetInt("frame");
+    EXPECT_GE(frame, last);
+    // Every value belongs to one frame: nothing torn.
+    std::string expect(200, 'a' + frame % 26);
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(reopened.GetString("key" + std::to_string(k)), expect);
+}
+
+}  // namespace

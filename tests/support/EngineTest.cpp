@@ -1,0 +1,68 @@
+#include "tests/support/EngineTest.h"
+
+#include "platform/core/Transform.h"
+
+EngineConfig EngineTest::MakeConfig() const {
+    EngineConfig c;
+    c.assetsRoot = LINERACER_TEST_ASSETS;
+    c.userDir = userDir_->path() + "/data";
+    c.configDir = userDir_->path() + "/config";
+    c.seed = seed_;
+    c.headless = true;
+    c.logToFile = false;
+    return c;
+}
+
+void EngineTest::SetUp() {
+    userDir_ = std::make_unique<TempDir>();
+    Debug::SetQuiet(true);
+    previousSink_ = Debug::SetCapture([this](LogLevel level, const std::string& line) {
+        (level == LogLevel::Error ? errors_ : logs_).push_back(line);
+    });
+    engine_ = std::make_unique<Engine>(MakeConfig());
+}
+
+void EngineTest::TearDown() {
+    engine_.reset();
+    Debug::SetCapture(std::move(previousSink_));
+    Debug::SetQuiet(false);
+    userDir_.reset();
+}
+
+void EngineTest::StopEngine() { engine_.reset(); }
+
+void EngineTest::RestartEngine() {
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(MakeConfig());
+}
+
+void EngineTest::LoadSceneJson(const std::string& json) {
+    ASSERT_TRUE(engine_->LoadSceneFromJson(json, "<test scene>")) << (errors_.empty() ? "" : errors_.back());
+}
+
+void EngineTest::LoadScene(int buildIndex) {
+    ASSERT_TRUE(engine_->LoadSceneNow(buildIndex)) << (errors_.empty() ? "" : errors_.back());
+}
+
+GameObject* EngineTest::Find(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (Transform* root : engine_->scene().roots()) {
+        if (root->gameObject()->name != first) continue;
+        if (slash == std::string::npos) return root->gameObject();
+        if (Transform* t = root->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+bool EngineTest::LogContains(const std::string& text) const {
+    for (const auto& l : logs_)
+        if (l.find(text) != std::string::npos) return true;
+    return ErrorContains(text);
+}
+
+bool EngineTest::ErrorContains(const std::string& text) const {
+    for (const auto& l : errors_)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
