@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <stdexcept>
 
 namespace {
 template <class T>

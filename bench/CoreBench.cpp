@@ -19,6 +19,9 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// Counting every allocation shows whether a steady-state frame allocates. GCC cannot see
+// that malloc pairs with this replaced operator new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     ++g_allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
