@@ -154,7 +154,7 @@ bool FieldCodec<std::string>::Read(std::string& out, const JsonValue& v, FieldRe
 
 bool FieldCodec<Vector2>::Read(Vector2& out, const JsonValue& v, FieldReader& r) {
     float f[2];
-    size_t n;
+    size_t n = 0;
     if (!ReadFloats(v, r, f, 2, 2, "[x, y]", n)) return false;
     out = {f[0], f[1]};
     return true;
@@ -162,7 +162,7 @@ bool FieldCodec<Vector2>::Read(Vector2& out, const JsonValue& v, FieldReader& r)
 
 bool FieldCodec<Vector3>::Read(Vector3& out, const JsonValue& v, FieldReader& r) {
     float f[3];
-    size_t n;
+    size_t n = 0;
     if (!ReadFloats(v, r, f, 3, 3, "[x, y, z]", n)) return false;
     out = {f[0], f[1], f[2]};
     return true;
@@ -170,7 +170,7 @@ bool FieldCodec<Vector3>::Read(Vector3& out, const JsonValue& v, FieldReader& r)
 
 bool FieldCodec<Quaternion>::Read(Quaternion& out, const JsonValue& v, FieldReader& r) {
     float f[4];
-    size_t n;
+    size_t n = 0;
     if (!ReadFloats(v, r, f, 3, 4, "[x, y, z] Euler degrees or [x, y, z, w]", n)) return false;
     out = n == 3 ? Quaternion::Euler(f[0], f[1], f[2]) : Quaternion{f[0], f[1], f[2], f[3]}.normalized();
     return true;
@@ -187,7 +187,7 @@ bool FieldCodec<Color>::Read(Color& out, const JsonValue& v, FieldReader& r) {
         return true;
     }
     float f[4] = {1, 1, 1, 1};
-    size_t n;
+    size_t n = 0;
     if (!ReadFloats(v, r, f, 3, 4, "a colour string or [r, g, b(, a)]", n)) return false;
     out = {f[0], f[1], f[2], n == 4 ? f[3] : 1.0f};
     return true;

@@ -1,0 +1,25 @@
+#include "core/StaticConfig.h"
+
+StaticConfig::StaticConfig()
+    : levelInfoKey("level"),
+      yinXiao("YinXiao"),
+      zhenDong("ZhenDong"),
+      language("Language"),
+      gold("Gold"),
+      lotteryCarNumber("LotteryCarNumber"),
+      selectedCar("SelectedCar"),
+      jiangLiLevel("jiangLiLevel"),
+      playerName("PlayerName"),
+      guide("Guide"),
+      guideUp("GuideUp"),
+      guideLottery("GuideLottery"),
+      guidePropChongFeng("GuidePropChongFeng"),
+      guidePropHuDun("GuidePropHuDun"),
+      appraise("Appraise"),
+      propNumber("PropNumber"),
+      unlockCar("UnlockCar"),
+      unlockCarColor("UnlockCarColor"),
+      selectedCarColor("SelectedCarColor"),
+      unlockCarSpeed("UnlockCarSpeed"),
+      unlockCarAddSpeed("UnlockCarAddSpeed"),
+      unlockCarShowTiShi("UnlockCarShowTiShi") {}
