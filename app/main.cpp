@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "data/DataTableChecker.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     config.headless = true;
     config.seed = cl->seed;
     Engine engine(config);
+    // The game cannot run without its tables; a first launch also stores car 0 as owned.
+    if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
     if (!engine.LoadSceneNow(0)) {
         Debug::LogError("The first scene cannot be loaded; see the lines above");
         return 1;
