@@ -26,6 +26,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--fullscreen") cl.fullscreen = true;
         else if (a == "--autoplay") cl.autoplay = true;
+        else if (a == "--analytics-report") cl.analyticsReport = true;
         else if (a == "--seed") {
             auto* v = value("--seed");
             if (!v) return std::nullopt;
@@ -67,5 +68,6 @@ const char* CommandLine::Usage() {
            "  --autoplay         a bot plays the game\n"
            "  --screenshot FILE  after the last frame, save a PNG of the window\n"
            "  --fullscreen       start in fullscreen (F11 toggles)\n"
+           "  --analytics-report print the analytics events and user properties stored here\n"
            "  --help             this text\n";
 }

@@ -10,6 +10,7 @@ struct CommandLine {
     bool help = false;
     bool fullscreen = false;
     bool autoplay = false;
+    bool analyticsReport = false;
     uint64_t seed = 0;
     int frames = -1;        // -1: until the window closes (headless: 600)
     double seconds = -1;

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "data/DataTableChecker.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/sdk/AnalyticsService.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    if (cl->analyticsReport) return PrintAnalyticsReport(std::cout);
     if (!cl->headless) {
         std::fprintf(stderr, "lineracer: the windowed game is not built yet; run it headless: lineracer --headless --frames 600\n");
         return 1;
