@@ -50,6 +50,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto* v = value("--screenshot");
             if (!v) return std::nullopt;
             cl.screenshot = *v;
+        } else if (a == "--render-test") {
+            auto* v = value("--render-test");
+            if (!v) return std::nullopt;
+            cl.renderTest = *v;
         } else {
             error = "unknown option \"" + a + "\" (see --help)";
             return std::nullopt;
@@ -68,6 +72,7 @@ const char* CommandLine::Usage() {
            "  --autoplay         a bot plays the game\n"
            "  --screenshot FILE  after the last frame, save a PNG of the window\n"
            "  --fullscreen       start in fullscreen (F11 toggles)\n"
+           "  --render-test FILE render the renderer's reference picture to FILE and exit\n"
            "  --analytics-report print the analytics events and user properties stored here\n"
            "  --help             this text\n";
 }

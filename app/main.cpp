@@ -2,13 +2,57 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "data/DataTableChecker.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RenderTestCard.h"
+#include "platform/render/SdlBackends.h"
 #include "platform/sdk/AnalyticsService.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Opens the real window and renderer; `hidden` for headless screenshots and tool pictures.
+bool InstallWindow(Engine& engine, const CommandLine& cl, bool hidden) {
+    SdlWindowOptions options;
+    options.fullscreen = cl.fullscreen;
+    options.hidden = hidden;
+    SdlBackends backends = CreateSdlBackends(options);
+    if (!backends) {
+        Debug::LogError("No window can be opened (" + backends.error + "); run with --headless");
+        return false;
+    }
+    if (backends.videoDriver == "offscreen" && !hidden)
+        Debug::Log("No display found: the game draws offscreen (see --screenshot)");
+    engine.SetWindow(std::move(backends.window));
+    engine.SetRenderer(std::move(backends.renderer));
+    return true;
+}
+
+// Windowed: real frame times (clamped so a stall never becomes a jump); while the window
+// has lost focus the game holds at zero time and sleeps.
+int RunWindowed(Engine& engine, int maxFrames) {
+    auto last = Clock::now();
+    for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (dt > 0.1f) dt = 0.1f;
+        if (engine.applicationPaused()) {
+            dt = 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!engine.Frame(dt)) break;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,25 +67,34 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl->analyticsReport) return PrintAnalyticsReport(std::cout);
-    if (!cl->headless) {
-        std::fprintf(stderr, "lineracer: the windowed game is not built yet; run it headless: lineracer --headless --frames 600\n");
-        return 1;
-    }
 
     EngineConfig config;
-    config.headless = true;
+    config.headless = cl->headless || !cl->renderTest.empty();
     config.seed = cl->seed;
     Engine engine(config);
+
+    if (!cl->renderTest.empty()) return RenderTestCard::Render(engine, cl->renderTest) ? 0 : 1;
+
+    bool windowed = !cl->headless;
+    if (windowed || !cl->screenshot.empty()) {
+        if (!InstallWindow(engine, *cl, !windowed)) return 1;
+    }
     // The game cannot run without its tables; a first launch also stores car 0 as owned.
     if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
     if (!engine.LoadSceneNow(0)) {
         Debug::LogError("The first scene cannot be loaded; see the lines above");
         return 1;
     }
-    int frames = cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : 600);
-    auto start = std::chrono::steady_clock::now();
-    engine.StepFrames(frames);
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("frames %d, simulated %.2f s, wall %.3f s\n", engine.frameCount, engine.time, wall);
+
+    int frames = cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1);
+    auto start = Clock::now();
+    if (windowed) {
+        RunWindowed(engine, frames);
+    } else {
+        engine.StepFrames(frames >= 0 ? frames : 600);
+    }
+    double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;
+    if (!windowed) std::printf("frames %d, simulated %.2f s, wall %.3f s\n", engine.frameCount, engine.time, wall);
     return 0;
 }

@@ -8,6 +8,8 @@
 void InputState::BeginFrame() {
     std::memcpy(keysPrev, keys, sizeof keys);
     std::memcpy(mousePrev, mouse, sizeof mouse);
+    textTyped.clear();
+    keyPresses.clear();
     // Ended touches last one frame.
     std::erase_if(touches, [](const Touch& t) { return t.phase == Touch::Ended || t.phase == Touch::Canceled; });
     for (auto& t : touches)

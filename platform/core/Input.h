@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,7 +10,7 @@ enum class KeyCode {
     None, Space, Return, Escape, Backspace, Tab, LeftArrow, RightArrow, UpArrow, DownArrow,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, LeftShift, LeftControl,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, LeftShift, LeftControl, Delete, Home, End,
     GamepadA, GamepadB, GamepadX, GamepadY, GamepadStart,
     Count
 };
@@ -30,6 +31,13 @@ struct InputState {
     Vector2 mousePosition;  // pixels, origin bottom-left
     float axisHorizontal = 0, axisVertical = 0;  // from sticks; keys are added on query
     std::vector<Touch> touches;
+    // Text entry: the UI sets textInputActive while a field is focused; the window backend
+    // then delivers typed UTF-8 text, the IME's composition in progress, and every key
+    // press including auto-repeats (for caret keys and backspace).
+    bool textInputActive = false;
+    std::string textTyped;        // committed since the last frame
+    std::string textComposition;  // IME pre-edit text, empty when none
+    std::vector<KeyCode> keyPresses;
     // Rolls "this frame" into "previous frame"; called once per frame before polling.
     void BeginFrame();
 };

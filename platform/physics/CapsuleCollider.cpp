@@ -1,0 +1,21 @@
+#include "platform/physics/CapsuleCollider.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+ColliderShape CapsuleCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Capsule;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    return s;
+}
+
+REGISTER_COMPONENT(CapsuleCollider, "CapsuleCollider") {
+    r.Inherit<Collider>()
+        .Field("center", &CapsuleCollider::center)
+        .Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction);
+}

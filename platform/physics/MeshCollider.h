@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+// A triangle mesh (roads, ramps). Only static colliders and kinematic bodies may use
+// one; on a physics-driven body it is reported once and ignored. With no mesh set, the
+// collider uses the mesh its object's MeshFilter shows.
+class MeshCollider final : public Collider {
+public:
+    Mesh* sharedMesh = nullptr;  // an asset or a MeshFilter's mesh: never owned here
+    ColliderShape Shape() const override;
+};

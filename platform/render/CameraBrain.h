@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+
+class VirtualCamera;
+
+// Drives the Camera on its object ("Main Camera") from the live virtual camera. A change
+// of live camera blends from the pose shown at that moment to the new camera over
+// `defaultBlend` seconds (ease in and out); the first one is a cut. Runs after LateUpdate,
+// so it sees the frame's final target poses.
+class CameraBrain final : public Behaviour {
+public:
+    float defaultBlend = 2.0f;  // seconds of scaled time; 0 cuts
+
+    VirtualCamera* activeVirtualCamera() const { return live_.get(); }
+    bool isBlending() const { return blendDuration_ > 0 && blendElapsed_ < blendDuration_; }
+
+    // Picks the live camera, advances the blend and moves the camera object.
+    void Tick(float deltaTime);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Ref<VirtualCamera> live_;
+    Vector3 fromPosition_{};
+    Quaternion fromRotation_{};
+    float fromFov_ = 60.0f;
+    float blendElapsed_ = 0, blendDuration_ = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Backends.h"
+#include "platform/render/RenderFrame.h"
+
+class GlRenderer;
+class SdlContext;
+
+// The real renderer backend: gathers a RenderFrame from the scene and draws it with GL
+// into the shared window context. Backend-internal; made by CreateSdlBackends.
+class GlRenderBackend final : public RenderBackend {
+public:
+    GlRenderBackend(std::shared_ptr<SdlContext> context, std::unique_ptr<GlRenderer> renderer);
+    ~GlRenderBackend() override;
+
+    void Render(Scene& scene, int width, int height) override;
+    // Draws the current scene again into the back buffer and saves it as PNG.
+    bool Screenshot(const std::string& path) override;
+
+    // Pixels of the current scene as drawn now, rows top to bottom (tests, the test card).
+    bool Capture(int& width, int& height, std::vector<uint8_t>& rgba);
+    const RenderFrame& lastFrame() const { return frame_; }
+    GlRenderer& gl() { return *renderer_; }
+
+private:
+    std::shared_ptr<SdlContext> context_;
+    std::unique_ptr<GlRenderer> renderer_;
+    RenderFrame frame_;
+};

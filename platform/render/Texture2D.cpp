@@ -1,0 +1,84 @@
+#include "platform/render/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+uint64_t g_nextUid = 1;
+std::vector<uint64_t>& Released() {
+    // Leaked on purpose: textures may die during static teardown.
+    static auto* released = new std::vector<uint64_t>();
+    return *released;
+}
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+Texture2D::Texture2D() : uid_(g_nextUid++) {}
+
+Texture2D::Texture2D(int width, int height, Color fill) : uid_(g_nextUid++) {
+    Resize(width, height);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) SetPixel(x, y, fill);
+}
+
+Texture2D::~Texture2D() {
+    if (uploaded_) Released().push_back(uid_);
+}
+
+void Texture2D::Resize(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    MarkModified();
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    p[0] = Byte(c.r);
+    p[1] = Byte(c.g);
+    p[2] = Byte(c.b);
+    p[3] = Byte(c.a);
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    return Color::FromBytes(p[0], p[1], p[2], p[3]);
+}
+
+bool Texture2D::Decode(const std::vector<uint8_t>& fileBytes, Texture2D& out, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &w, &h, &channels, 4);
+    if (!data) {
+        error = std::string("cannot decode image: ") + stbi_failure_reason();
+        return false;
+    }
+    out.width_ = w;
+    out.height_ = h;
+    out.pixels_.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    out.MarkModified();
+    return true;
+}
+
+std::vector<uint64_t> Texture2D::TakeReleasedUids() {
+    std::vector<uint64_t> out;
+    out.swap(Released());
+    return out;
+}

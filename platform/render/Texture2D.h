@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Asset.h"
+#include "platform/core/Color.h"
+
+// An RGBA8 image (".png" assets, or made in code). Rows run top to bottom. The renderer
+// uploads it on first use and again after MarkModified().
+class Texture2D final : public Asset {
+public:
+    Texture2D();
+    Texture2D(int width, int height, Color fill = Color::white());
+    ~Texture2D() override;
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // width * height * 4 bytes.
+    std::vector<uint8_t>& pixels() { return pixels_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    void Resize(int width, int height);
+    void SetPixel(int x, int y, Color c);
+    Color GetPixel(int x, int y) const;
+    void MarkModified() { ++version_; }
+
+    // Bilinear filtering when true, nearest when false (pixel-art UI).
+    bool smooth = true;
+    // Repeat outside 0..1 (road stripes) when true, clamp when false.
+    bool repeat = true;
+
+    // Decodes PNG (or any format stb_image reads); false with a reason.
+    static bool Decode(const std::vector<uint8_t>& fileBytes, Texture2D& out, std::string& error);
+
+    uint64_t uid() const { return uid_; }
+    uint64_t version() const { return version_; }
+    // As for Mesh: set by the renderer; only uploaded textures report their destruction.
+    void MarkUploaded() const { uploaded_ = true; }
+    static std::vector<uint64_t> TakeReleasedUids();
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+    uint64_t uid_;
+    uint64_t version_ = 1;
+    mutable bool uploaded_ = false;
+};

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+// Writes down every contact callback its object receives.
+class ContactLog : public Behaviour {
+public:
+    std::vector<std::string> events;
+    void OnTriggerEnter(Collider* other) override { events.push_back("enter " + Describe(other)); }
+    void OnTriggerExit(Collider* other) override { events.push_back("exit " + Describe(other)); }
+    void OnCollisionEnter(Collision* c) override { events.push_back("hit " + Describe(c->collider)); }
+
+private:
+    static std::string Describe(Collider* c) {
+        Transform* parent = c->transform()->parent();
+        return c->gameObject()->name + (parent ? "<" + parent->gameObject()->name : "") + "#" + c->gameObject()->tag;
+    }
+};
+
+using Events = std::vector<std::string>;
+
+class ContactTest : public EngineTest {
+protected:
+    ContactLog* Log(const std::string& path) {
+        GameObject* go = Find(path);
+        EXPECT_TRUE(go) << path;
+        return go ? go->AddComponent<ContactLog>() : nullptr;
+    }
+    // Moves a kinematic car along +Z, `perFrame` metres each frame.
+    void Drive(GameObject* car, int frames, float perFrame = 0.25f, const std::function<void(int)>& each = {}) {
+        for (int i = 0; i < frames; ++i) {
+            car->transform()->Translate({0, 0, perFrame});
+            Step();
+            if (each) each(i);
+        }
+    }
+};
+
+// A car body (kinematic, as while respawning or charging) and an obstacle zone: a trigger
+// on a child of a tagged parent, the way track content is built.
+constexpr const char* kZoneScene = R"({"objects": [
+    {"name": "Obstacle", "tag": "barrierParent", "position": [0, 0, 10], "children": [
+        {"name": "Zone", "tag": "zone", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 2]}]}]},
+    {"name": "Car", "components": [{"type": "Rigidbody", "isKinematic": true},
+                                   {"type": "BoxCollider", "size": [1, 1, 2]}]}]})";
+
+}  // namespace
+
+TEST_F(ContactTest, TriggerEnterAndExitOnceEachOnBothSides) {
+    LoadSceneJson(kZoneScene);
+    ContactLog* car = Log("Car");
+    ContactLog* zone = Log("Obstacle/Zone");
+    Drive(Find("Car"), 100);  // 25 m, right through the zone
+    EXPECT_EQ(car->events, (Events{"enter Zone<Obstacle#zone", "exit Zone<Obstacle#zone"}));
+    EXPECT_EQ(zone->events, (Events{"enter Car#Untagged", "exit Car#Untagged"}));
+}
+
+TEST_F(ContactTest, PhysicsDrivenBodyFallsThroughATriggerAndLandsOnce) {
+    LoadSceneJson(R"({"objects": [
+        {"name": "Track", "children": [{"name": "Ground", "tag": "road", "position": [0, -0.5, 0],
+            "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}]},
+        {"name": "Gold", "tag": "gold", "position": [0, 3, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 0.5, 4]}]},
+        {"name": "Ball", "position": [0, 6, 0], "components": [{"type": "Rigidbody", "mass": 2},
+                                                                {"type": "SphereCollider", "radius": 0.5}]}]})");
+    ContactLog* ball = Log("Ball");
+    ContactLog* ground = Log("Track/Ground");
+    StepSeconds(3);
+    EXPECT_EQ(ball->events, (Events{"enter Gold#gold", "exit Gold#gold", "hit Ground<Track#road"}));
+    EXPECT_EQ(ground->events, (Events{"hit Ball#Untagged"}));
+    EXPECT_NEAR(Find("Ball")->transform()->position().y, 0.5f, 0.05f);  // resting on the ground
+}
+
+TEST_F(ContactTest, DisabledOrDestroyedCollidersTakePartInNoContact) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* zone)> act;
+    };
+    const Case cases[] = {
+        {"zone collider disabled", [](GameObject* z) { z->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"zone collider destroyed", [](GameObject* z) { Object::Destroy(z->GetComponent<BoxCollider>()); }},
+        {"zone object deactivated", [](GameObject* z) { z->SetActive(false); }},
+        {"zone parent destroyed", [](GameObject* z) { Object::Destroy(z->transform()->parent()->gameObject()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadSceneJson(kZoneScene);
+        ContactLog* car = Log("Car");
+        c.act(Find("Obstacle/Zone"));
+        Drive(Find("Car"), 100);
+        EXPECT_TRUE(car->events.empty()) << car->events.front();
+    }
+}
+
+TEST_F(ContactTest, ColliderSwitchedOffInsideSendsNoExitAndReentersWhenBackOn) {
+    LoadSceneJson(kZoneScene);
+    ContactLog* car = Log("Car");
+    GameObject* carObj = Find("Car");
+    auto* zone = Find("Obstacle/Zone")->GetComponent<BoxCollider>();
+    Drive(carObj, 36);  // the car's front is inside the zone
+    ASSERT_EQ(car->events, (Events{"enter Zone<Obstacle#zone"}));
+    zone->SetEnabled(false);  // as the shield switches an obstacle part off
+    Step(10);
+    zone->SetEnabled(true);
+    Step(2);
+    Drive(carObj, 60);
+    EXPECT_EQ(car->events, (Events{"enter Zone<Obstacle#zone", "enter Zone<Obstacle#zone", "exit Zone<Obstacle#zone"}));
+}
+
+TEST_F(ContactTest, ColliderDestroyedByAHandlerIsGoneForTheRestOfTheFrame) {
+    // The charge destroys the obstacle part it hits inside the collision callback.
+    LoadSceneJson(R"({"objects": [
+        {"name": "Part", "tag": "barrier", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
+        {"name": "Ball", "position": [0, 2, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5}]}]})");
+    class Charger : public Behaviour {
+    public:
+        int hits = 0;
+        void OnCollisionEnter(Collision* c) override {
+            ++hits;
+            Object::Destroy(c->collider);
+        }
+    };
+    auto* charger = Find("Ball")->AddComponent<Charger>();
+    StepSeconds(2);
+    EXPECT_EQ(charger->hits, 1);
+    EXPECT_LT(Find("Ball")->transform()->position().y, -2);  // fell through once the part was gone
+}
+
+TEST_F(ContactTest, KinematicBodiesFollowTheGamePhysicsDrivenOnesFall) {
+    LoadSceneJson(R"({"objects": [
+        {"name": "Held", "position": [0, 5, 0], "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}]},
+        {"name": "Free", "position": [5, 5, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]},
+        {"name": "Ground", "components": [{"type": "BoxCollider", "size": [100, 1, 100]}]}]})");
+    GameObject* held = Find("Held");
+    GameObject* free = Find("Free");
+    auto* heldBody = held->GetComponent<Rigidbody>();
+    auto* freeBody = free->GetComponent<Rigidbody>();
+    ContactLog* heldLog = held->AddComponent<ContactLog>();
+    StepSeconds(0.5);
+    EXPECT_EQ(held->transform()->position().y, 5);
+    EXPECT_LT(free->transform()->position().y, 4.0f);
+    EXPECT_LT(freeBody->velocity().y, -3.0f);
+
+    // The game teleports a physics-driven body (a car copying its follower): the fall goes on.
+    float vy = freeBody->velocity().y;
+    free->transform()->SetPosition({5, 4, 0});
+    Step(2);  // at least one physics step
+    EXPECT_LT(free->transform()->position().y, 4.0f);
+    EXPECT_LT(freeBody->velocity().y, vy);
+
+    // A kinematic body the game lowers into the ground gets no collision callback
+    // (kinematic against static), and stays exactly where it is put.
+    held->transform()->SetPosition({0, 0.2f, 0});
+    Step(5);
+    EXPECT_TRUE(heldLog->events.empty());
+    EXPECT_EQ(held->transform()->position().y, 0.2f);
+
+    // Made physics-driven again it is pushed out of the ground and then rests on it.
+    held->transform()->SetPosition({0, 3, 0});
+    heldBody->isKinematic = false;
+    StepSeconds(2);
+    EXPECT_NEAR(held->transform()->position().y, 1.0f, 0.05f);
+    EXPECT_EQ(heldLog->events, (Events{"hit Ground#Untagged"}));
+}
+
+TEST_F(ContactTest, KinematicBodyPushesPhysicsDrivenOnes) {
+    LoadSceneJson(R"({"objects": [
+        {"name": "Ground", "components": [{"type": "BoxCollider", "size": [100, 1, 100]}]},
+        {"name": "Crate", "position": [0, 1, 3], "components": [{"type": "Rigidbody", "mass": 5}, {"type": "BoxCollider"}]},
+        {"name": "Hammer", "position": [0, 1, 0], "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}]}]})");
+    ContactLog* crate = Log("Crate");
+    Step(30);
+    Drive(Find("Hammer"), 60, 0.1f);
+    EXPECT_GT(Find("Crate")->transform()->position().z, 4.5f);
+    EXPECT_EQ(crate->events, (Events{"hit Ground#Untagged", "hit Hammer#Untagged"}));
+}
+
+TEST_F(ContactTest, ChildCollidersOfABodyAreReportedOnTheirOwnAndToTheBody) {
+    // A car body whose shell and nose are child colliders: the nose meets an obstacle part.
+    LoadSceneJson(R"({"objects": [
+        {"name": "Ground", "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+        {"name": "Part", "tag": "barrier", "position": [0, 1, 2], "components": [{"type": "BoxCollider"}]},
+        {"name": "Car", "position": [0, 2.2, 0], "components": [{"type": "Rigidbody", "mass": 10}], "children": [
+            {"name": "Shell", "components": [{"type": "BoxCollider", "size": [1, 0.5, 2]}]},
+            {"name": "Nose", "position": [0, -0.2, 2], "components": [{"type": "SphereCollider", "radius": 0.3}]}]}]})");
+    ContactLog* car = Log("Car");
+    ContactLog* part = Log("Part");
+    StepSeconds(2);
+    ASSERT_FALSE(part->events.empty());
+    EXPECT_EQ(part->events.front(), "hit Nose<Car#Untagged");
+    EXPECT_EQ(std::count(car->events.begin(), car->events.end(), "hit Part#barrier"), 1);
+    RaycastHit hit;
+    Vector3 nose = Find("Car/Nose")->transform()->position();
+    ASSERT_TRUE(Physics::Raycast(nose + Vector3{0, 3, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Nose");
+    EXPECT_EQ(hit.rigidbody, Find("Car")->GetComponent<Rigidbody>());
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Mesh.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+// A 1000 kg car on four raycast wheels over a flat road. With the spring's rest point at
+// half travel, each wheel carries a quarter of the weight exactly at 0.15 m compression,
+// so the body rests with its wheel tops 0.35 + 0.15 m above the road.
+constexpr const char* kCarScene = R"({"objects": [
+    {"name": "Road", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]},
+    {"name": "Car", "position": [0, 0.8, 0], "components": [
+        {"type": "Rigidbody", "mass": 1000, "centerOfMass": [0, 0, 0]},
+        {"type": "BoxCollider", "center": [0, 0.4, 0], "size": [1.6, 0.4, 3.6]}],
+     "children": [
+        {"name": "FL", "position": [-0.8, 0, 1.2], "components": [{"type": "WheelCollider", "radius": 0.35}]},
+        {"name": "FR", "position": [0.8, 0, 1.2], "components": [{"type": "WheelCollider", "radius": 0.35}]},
+        {"name": "RL", "position": [-0.8, 0, -1.2], "components": [{"type": "WheelCollider", "radius": 0.35}]},
+        {"name": "RR", "position": [0.8, 0, -1.2], "components": [{"type": "WheelCollider", "radius": 0.35,
+            "suspensionSpring": {"spring": 35000, "damper": 4500, "targetPosition": 0.5}}]}]}]})";
+
+class WheelTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        LoadSceneJson(kCarScene);
+        car = Find("Car");
+        body = car->GetComponent<Rigidbody>();
+        for (const char* n : {"FL", "FR", "RL", "RR"}) wheels.push_back(Find(std::string("Car/") + n)->GetComponent<WheelCollider>());
+        wheels[0]->ConfigureVehicleSubsteps(5, 12, 15);
+        StepSeconds(3);  // settle
+    }
+    void ForWheels(const std::function<void(WheelCollider*, bool front)>& f) {
+        for (size_t i = 0; i < wheels.size(); ++i) f(wheels[i], i < 2);
+    }
+    GameObject* car = nullptr;
+    Rigidbody* body = nullptr;
+    std::vector<WheelCollider*> wheels;
+};
+
+}  // namespace
+
+TEST_F(WheelTest, SuspensionHoldsTheBodyAtTheSpringsRestPoint) {
+    EXPECT_NEAR(car->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(body->velocity().magnitude(), 0, 0.05f);
+    for (WheelCollider* w : wheels) {
+        EXPECT_TRUE(w->isGrounded());
+        EXPECT_NEAR(w->sprungMass(), 250, 1e-3f);
+        Vector3 pos;
+        Quaternion rot;
+        w->GetWorldPose(pos, rot);
+        EXPECT_NEAR(pos.y, 0.35f, 0.02f);  // the wheel centre one radius above the road
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_NEAR(hit.force, 250 * 9.81f, 250.0f);
+        EXPECT_EQ(hit.collider->gameObject()->name, "Road");
+    }
+}
+
+TEST_F(WheelTest, MotorDrivesBrakeStopsSteerTurns) {
+    ForWheels([](WheelCollider* w, bool front) { w->motorTorque = front ? 0 : 400; });
+    StepSeconds(2);
+    float forward = Vector3::Dot(body->velocity(), car->transform()->forward());
+    EXPECT_GT(forward, 2.0f);
+    EXPECT_GT(car->transform()->position().z, 1.5f);
+    EXPECT_GT(wheels[2]->rpm(), 0);
+
+    ForWheels([](WheelCollider* w, bool) {
+        w->motorTorque = 0;
+        w->brakeTorque = 3000;
+    });
+    StepSeconds(3);
+    EXPECT_LT(body->velocity().magnitude(), 0.1f);
+
+    ForWheels([](WheelCollider* w, bool front) {
+        w->brakeTorque = 0;
+        w->motorTorque = front ? 0 : 400;
+        w->steerAngle = front ? 20 : 0;
+    });
+    StepSeconds(2);
+    Vector3 heading = car->transform()->forward();
+    EXPECT_GT(heading.x, 0.1f);  // a positive steer angle turns right, towards +X
+    Vector3 pos;
+    Quaternion rot;
+    wheels[0]->GetWorldPose(pos, rot);
+    EXPECT_GT(Vector3::Dot(rot * Vector3::forward(), car->transform()->right()), 0.2f);  // front wheel steered
+}
+
+TEST_F(EngineTest, RoadMeshCarriesABody) {
+    // A 20 x 20 m road of two triangles, as the track generator writes road meshes.
+    auto road = std::make_unique<Mesh>();
+    road->vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+    road->triangles = {0, 2, 1, 0, 3, 2};
+    LoadSceneJson(R"({"objects": [{"name": "Road", "components": [{"type": "MeshCollider"}]},
+        {"name": "Ball", "position": [0, 3, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5}]}]})");
+    Find("Road")->GetComponent<MeshCollider>()->sharedMesh = road.get();
+    StepSeconds(2);
+    EXPECT_NEAR(Find("Ball")->transform()->position().y, 0.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 5, 3}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 5, 1e-3f);
+    EXPECT_EQ(hit.collider->gameObject()->name, "Road");
+    StopEngine();  // before the mesh goes
+}

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SdlBackends.h"
+#include "platform/render/Texture2D.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+// Real GL through a hidden SDL window (Xvfb in the test run; SDL's offscreen driver when
+// there is no display at all). Skipped when no GL 3.3 context can be made.
+class WindowedRenderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SdlWindowOptions options;
+        options.width = 180;
+        options.height = 320;
+        options.hidden = true;
+        options.vsync = false;
+        SdlBackends backends = CreateSdlBackends(options);
+        if (!backends) GTEST_SKIP() << "no GL window: " << backends.error;
+        gl_ = static_cast<GlRenderBackend*>(backends.renderer.get());
+        engine().SetWindow(std::move(backends.window));
+        engine().SetRenderer(std::move(backends.renderer));
+    }
+
+    struct Pixel {
+        int r, g, b;
+    };
+    Pixel At(int x, int yFromTop) const {
+        const uint8_t* p = &rgba_[(static_cast<size_t>(yFromTop) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    void Capture() { ASSERT_TRUE(gl_->Capture(w_, h_, rgba_)); }
+
+    GlRenderBackend* gl_ = nullptr;
+    int w_ = 0, h_ = 0;
+    std::vector<uint8_t> rgba_;
+};
+
+TEST_F(WindowedRenderTest, BackgroundIsTheFogColourAndTheBoxChangesWithItsMaterial) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": "#4080C0"}]},
+      {"name": "Box", "position": [0, 0, 6], "rotation": [0, 30, 0],
+       "components": [{"type": "MeshFilter", "primitive": "box", "size": [1, 1, 1]}, {"type": "MeshRenderer"}]},
+      {"name": "FarBox", "position": [-15, 20, 120],
+       "components": [{"type": "MeshFilter", "primitive": "box", "size": [20, 20, 20]}, {"type": "MeshRenderer"}]}
+    ]})");
+    RenderSettings::SetFogColor(*ColorUtility::Parse("#4080C0"));
+    RenderSettings::SetFogStartDistance(20);
+    RenderSettings::SetFogEndDistance(60);
+    Material red("Red", Color::red()), blue("Blue", Color{0, 0, 1, 1});
+    auto* box = FindComponent<MeshRenderer>("Box");
+    box->material = &red;
+    Step(2);
+    Capture();
+    ASSERT_EQ(w_, 180);
+    ASSERT_EQ(h_, 320);
+
+    // Corners show the background, exactly the fog colour.
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{179, 319}}) {
+        Pixel p = At(x, y);
+        EXPECT_EQ(p.r, 0x40);
+        EXPECT_EQ(p.g, 0x80);
+        EXPECT_EQ(p.b, 0xC0);
+    }
+    // The far box is entirely in the fog: it reads as background too.
+    Vector3 far = Camera::main()->WorldToScreenPoint({-15, 20, 120}, w_, h_);
+    Pixel fogged = At(static_cast<int>(far.x), h_ - 1 - static_cast<int>(far.y));
+    EXPECT_EQ(fogged.r, 0x40);
+    EXPECT_EQ(fogged.b, 0xC0);
+
+    Pixel centre = At(90, 160);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 30);
+    EXPECT_LT(centre.b, 30);
+
+    box->material = &blue;
+    Step();
+    Capture();
+    centre = At(90, 160);
+    EXPECT_LT(centre.r, 30);
+    EXPECT_GT(centre.b, 120);
+
+    // The screenshot file holds the same picture.
+    std::string file = userDir_->path() + "/shots/frame.png";
+    ASSERT_TRUE(engine().renderer().Screenshot(file));
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Texture2D png;
+    std::string error;
+    ASSERT_TRUE(Texture2D::Decode(bytes, png, error)) << error;
+    EXPECT_EQ(png.width(), 180);
+    Color c = png.GetPixel(90, 160);
+    EXPECT_EQ(static_cast<int>(c.b * 255 + 0.5f), centre.b);
+    EXPECT_EQ(png.GetPixel(0, 0), Color::FromBytes(0x40, 0x80, 0xC0));
+}
+
+}  // namespace
