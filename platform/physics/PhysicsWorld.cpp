@@ -694,7 +694,10 @@ struct PhysicsWorld::Impl {
     static bool Dynamic(const ColliderEntry* e) { return e->body && !e->body->rb->isKinematic; }
 
     void GatherCandidates(std::vector<Candidate>& out) {
-        std::unordered_map<uint64_t, size_t> index;  // pair hash -> position in out
+        struct KeyHash {
+            size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+        };
+        std::unordered_map<PairKey, size_t, KeyHash> index;  // pair -> position in out
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -710,11 +713,9 @@ struct PhysicsWorld::Impl {
                 bool swap = OrderOf(e1->collider) < OrderOf(e0->collider);
                 ColliderEntry* a = swap ? e1 : e0;
                 ColliderEntry* b = swap ? e0 : e1;
-                uint64_t h = OrderOf(a->collider) * 0x9E3779B97F4A7C15ull ^ OrderOf(b->collider);
-                auto [it, fresh] = index.try_emplace(h, out.size());
+                auto [it, fresh] = index.try_emplace(PairKey{OrderOf(a->collider), OrderOf(b->collider)}, out.size());
                 if (fresh) out.push_back({a, b, 1e30f, {}});
                 Candidate& c = out[it->second];
-                if (c.a != a || c.b != b) continue;  // hash clash: keep the first pair
                 c.minDistance = std::min(c.minDistance, static_cast<float>(p.getDistance()));
                 if (c.points.size() < 4) {
                     // normalWorldOnB points from body1 towards body0.
