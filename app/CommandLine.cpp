@@ -50,6 +50,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto* v = value("--screenshot");
             if (!v) return std::nullopt;
             cl.screenshot = *v;
+        } else if (a == "--gallery") {
+            auto* v = value("--gallery");
+            if (!v) return std::nullopt;
+            cl.gallery = *v;
         } else if (a == "--render-test") {
             auto* v = value("--render-test");
             if (!v) return std::nullopt;
@@ -72,6 +76,7 @@ const char* CommandLine::Usage() {
            "  --autoplay         a bot plays the game\n"
            "  --screenshot FILE  after the last frame, save a PNG of the window\n"
            "  --fullscreen       start in fullscreen (F11 toggles)\n"
+           "  --gallery FILE     write every car picture with its id to one PNG and exit\n"
            "  --render-test FILE render the renderer's reference picture to FILE and exit\n"
            "  --analytics-report print the analytics events and user properties stored here\n"
            "  --help             this text\n";

@@ -15,7 +15,8 @@ struct CommandLine {
     int frames = -1;        // -1: until the window closes (headless: 600)
     double seconds = -1;
     std::string screenshot;
-    std::string renderTest;  // --render-test FILE: the renderer's reference picture
+    std::string renderTest;
+    std::string gallery;     // --gallery FILE: every car picture on one sheet  // --render-test FILE: the renderer's reference picture
     std::vector<std::string> extra;  // tool modes later flags add (--render-test ...)
 
     // Returns nothing and sets `error` on a bad command line.

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CarGallery.h"
 #include "app/CommandLine.h"
 #include "data/DataTableChecker.h"
 #include "platform/core/Debug.h"
@@ -69,10 +70,11 @@ int main(int argc, char** argv) {
     if (cl->analyticsReport) return PrintAnalyticsReport(std::cout);
 
     EngineConfig config;
-    config.headless = cl->headless || !cl->renderTest.empty();
+    config.headless = cl->headless || !cl->renderTest.empty() || !cl->gallery.empty();
     config.seed = cl->seed;
     Engine engine(config);
 
+    if (!cl->gallery.empty()) return CarGallery::Write(cl->gallery) ? 0 : 1;
     if (!cl->renderTest.empty()) return RenderTestCard::Render(engine, cl->renderTest) ? 0 : 1;
 
     bool windowed = !cl->headless;
