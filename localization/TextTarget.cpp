@@ -33,3 +33,10 @@ std::string TextTarget::Read(const Component* text) {
 
 }  // namespace Script::Localization
 
+
+#include "platform/ui/Text.h"
+
+namespace {
+// The UI toolkit's text widget is where the game's texts are shown.
+const bool kUiTextBound = (Script::Localization::TextTarget::Use<Text>(), true);
+}  // namespace

@@ -1,0 +1,76 @@
+#include "platform/ui/TextureAtlas.h"
+
+#include <cstring>
+
+#include "platform/render/Texture2D.h"
+
+TextureAtlas::TextureAtlas(int pageSize, int padding, int maxPages, uint32_t fillRgba)
+    : pageSize_(pageSize), padding_(padding), maxPages_(maxPages), fill_(fillRgba) {}
+
+TextureAtlas::~TextureAtlas() = default;
+
+Texture2D* TextureAtlas::page(int i) const { return pages_[static_cast<size_t>(i)].texture.get(); }
+
+void TextureAtlas::AddPage() {
+    Page p;
+    p.texture = std::make_unique<Texture2D>();
+    p.texture->Resize(pageSize_, pageSize_);
+    p.texture->repeat = false;
+    p.texture->smooth = true;
+    p.texture->name = "UI atlas";
+    uint8_t texel[4] = {static_cast<uint8_t>(fill_ >> 24), static_cast<uint8_t>(fill_ >> 16),
+                        static_cast<uint8_t>(fill_ >> 8), static_cast<uint8_t>(fill_)};
+    auto& px = p.texture->pixels();
+    for (size_t i = 0; i < px.size(); i += 4) std::memcpy(&px[i], texel, 4);
+    p.texture->MarkModified();
+    pages_.push_back(std::move(p));
+}
+
+bool TextureAtlas::AllocateIn(Page& page, int w, int h, Slot& out) {
+    int pw = w + padding_ * 2, ph = h + padding_ * 2;
+    // The lowest shelf that fits without wasting much height.
+    for (Shelf& s : page.shelves) {
+        if (ph <= s.height && ph * 4 >= s.height * 3 - 4 && s.x + pw <= pageSize_) {
+            out = {page.texture.get(), s.x + padding_, s.y + padding_};
+            s.x += pw;
+            return true;
+        }
+    }
+    if (page.nextY + ph > pageSize_ || pw > pageSize_) return false;
+    page.shelves.push_back({page.nextY, ph, pw});
+    out = {page.texture.get(), padding_, page.nextY + padding_};
+    page.nextY += ph;
+    return true;
+}
+
+bool TextureAtlas::Allocate(int w, int h, Slot& out) {
+    if (w <= 0 || h <= 0) return false;
+    for (Page& p : pages_)
+        if (AllocateIn(p, w, h, out)) return true;
+    if (static_cast<int>(pages_.size()) >= maxPages_) return false;
+    AddPage();
+    return AllocateIn(pages_.back(), w, h, out);
+}
+
+void TextureAtlas::Write(const Slot& slot, int w, int h, const uint8_t* rgba) {
+    Texture2D& t = *slot.texture;
+    auto& px = t.pixels();
+    size_t stride = static_cast<size_t>(t.width()) * 4;
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&px[static_cast<size_t>(slot.y + row) * stride + static_cast<size_t>(slot.x) * 4],
+                    rgba + static_cast<size_t>(row) * static_cast<size_t>(w) * 4, static_cast<size_t>(w) * 4);
+    t.MarkModified();
+}
+
+void TextureAtlas::Clear() {
+    // Pages stay (quads of this frame may still point at them); only their space is freed.
+    uint8_t texel[4] = {static_cast<uint8_t>(fill_ >> 24), static_cast<uint8_t>(fill_ >> 16),
+                        static_cast<uint8_t>(fill_ >> 8), static_cast<uint8_t>(fill_)};
+    for (Page& p : pages_) {
+        p.shelves.clear();
+        p.nextY = 0;
+        auto& px = p.texture->pixels();
+        for (size_t i = 0; i < px.size(); i += 4) std::memcpy(&px[i], texel, 4);
+        p.texture->MarkModified();
+    }
+}
