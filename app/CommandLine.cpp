@@ -50,6 +50,25 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto* v = value("--screenshot");
             if (!v) return std::nullopt;
             cl.screenshot = *v;
+        } else if (a == "--race") {
+            auto* v = value("--race");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, cl.race) || cl.race < 0) { error = "--race needs a race index, got \"" + *v + "\""; return std::nullopt; }
+        } else if (a == "--skill") {
+            auto* v = value("--skill");
+            if (!v) return std::nullopt;
+            try {
+                size_t used = 0;
+                cl.skill = std::stod(*v, &used);
+                if (used != v->size() || cl.skill < 0 || cl.skill > 1) throw std::invalid_argument("");
+            } catch (...) {
+                error = "--skill needs a number from 0 to 1, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--ui-gallery") {
+            auto* v = value("--ui-gallery");
+            if (!v) return std::nullopt;
+            cl.uiGallery = *v;
         } else if (a == "--gallery") {
             auto* v = value("--gallery");
             if (!v) return std::nullopt;
@@ -76,6 +95,10 @@ const char* CommandLine::Usage() {
            "  --autoplay         a bot plays the game\n"
            "  --screenshot FILE  after the last frame, save a PNG of the window\n"
            "  --fullscreen       start in fullscreen (F11 toggles)\n"
+           "  --race INDEX       play race INDEX (0-239) at once: hold Space, the mouse or a touch\n"
+           "                     to drive, Q for the charge, E for the shield\n"
+           "  --skill S          with --autoplay: the bot's skill, 1 perfect (default), 0.5 average\n"
+           "  --ui-gallery FILE  render every widget in its states with sample texts to FILE and exit\n"
            "  --gallery FILE     write every car picture with its id to one PNG and exit\n"
            "  --render-test FILE render the renderer's reference picture to FILE and exit\n"
            "  --analytics-report print the analytics events and user properties stored here\n"

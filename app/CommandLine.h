@@ -15,8 +15,11 @@ struct CommandLine {
     int frames = -1;        // -1: until the window closes (headless: 600)
     double seconds = -1;
     std::string screenshot;
+    int race = -1;           // --race INDEX: play that race at once (developer entry)
+    double skill = 1;        // --skill S: the bot's skill with --autoplay, 1 perfect
     std::string renderTest;
-    std::string gallery;     // --gallery FILE: every car picture on one sheet  // --render-test FILE: the renderer's reference picture
+    std::string gallery;
+    std::string uiGallery;   // --ui-gallery FILE: every widget in its states     // --gallery FILE: every car picture on one sheet  // --render-test FILE: the renderer's reference picture
     std::vector<std::string> extra;  // tool modes later flags add (--render-test ...)
 
     // Returns nothing and sets `error` on a bad command line.

@@ -13,6 +13,8 @@
 #include "platform/render/RenderTestCard.h"
 #include "platform/render/SdlBackends.h"
 #include "platform/sdk/AnalyticsService.h"
+#include "platform/ui/UiGallery.h"
+#include "race/RaceDevEntry.h"
 
 namespace {
 
@@ -70,11 +72,12 @@ int main(int argc, char** argv) {
     if (cl->analyticsReport) return PrintAnalyticsReport(std::cout);
 
     EngineConfig config;
-    config.headless = cl->headless || !cl->renderTest.empty() || !cl->gallery.empty();
+    config.headless = cl->headless || !cl->renderTest.empty() || !cl->gallery.empty() || !cl->uiGallery.empty();
     config.seed = cl->seed;
     Engine engine(config);
 
     if (!cl->gallery.empty()) return CarGallery::Write(cl->gallery) ? 0 : 1;
+    if (!cl->uiGallery.empty()) return UiGallery::Render(engine, cl->uiGallery) ? 0 : 1;
     if (!cl->renderTest.empty()) return RenderTestCard::Render(engine, cl->renderTest) ? 0 : 1;
 
     bool windowed = !cl->headless;
@@ -83,7 +86,21 @@ int main(int argc, char** argv) {
     }
     // The game cannot run without its tables; a first launch also stores car 0 as owned.
     if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
-    if (!engine.LoadSceneNow(0)) {
+    if (cl->race >= 0) {
+        // Developer entry: the race straight away (scene 0 is loaded by the entry).
+        RaceDevEntry::Options race;
+        race.race = cl->race;
+        race.autoplay = cl->autoplay;
+        race.skill = static_cast<float>(cl->skill);
+        race.seed = cl->seed ? cl->seed : 1;
+        if (!windowed) {
+            RaceDevDriver::Outcome outcome;
+            if (!RaceDevEntry::RunHeadless(engine, race, outcome)) return 1;
+            std::printf("%s\n", outcome.Line().c_str());
+            return outcome.decided ? 0 : 3;
+        }
+        if (!RaceDevEntry::Start(engine, race)) return 1;
+    } else if (!engine.LoadSceneNow(0)) {
         Debug::LogError("The first scene cannot be loaded; see the lines above");
         return 1;
     }

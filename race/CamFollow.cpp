@@ -1,0 +1,73 @@
+#include "race/CamFollow.h"
+
+#include <algorithm>
+
+#include "core/EventCenter.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+REGISTER_COMPONENT(CamFollow, "CamFollow") {
+    r.Field("slow", &CamFollow::slow)
+        .Field("playerAward", &CamFollow::playerAward)
+        .Field("player", &CamFollow::player)
+        .Field("obj", &CamFollow::obj)
+        .Field("rotateFollow", &CamFollow::rotateFollow)
+        .Field("offset", &CamFollow::offset);
+}
+
+namespace {
+// The bonus cars' body component lives with the bonus level; it is recognised by its
+// registered name so the race does not depend on that subsystem.
+bool HasRunningAwardBody(GameObject* go) {
+    for (const auto& c : go->components()) {
+        if (!c->type() || c->type()->name != "WheelDriveMyAward") continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled()) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void CamFollow::Start() {
+    EventCenter::AddListener(EventTypeGame::ShowPanelAwardEnd, this, &CamFollow::ShowPanelAwardEnd);
+    EventCenter::AddListener(EventTypeGame::ShowPanelSucceed, this, &CamFollow::ShowPanelSucceed);
+    subscribed_ = true;
+    if (!obj) return;
+    offset = obj->transform()->position() - transform()->position();
+    if (player) {
+        obj->transform()->SetParent(player->transform(), true);
+        obj->transform()->SetAsFirstSibling();
+    }
+}
+
+void CamFollow::OnDestroy() {
+    if (!subscribed_) return;
+    EventCenter::RemoveListener(EventTypeGame::ShowPanelAwardEnd, this, &CamFollow::ShowPanelAwardEnd);
+    EventCenter::RemoveListener(EventTypeGame::ShowPanelSucceed, this, &CamFollow::ShowPanelSucceed);
+    subscribed_ = false;
+}
+
+void CamFollow::LateUpdate() {
+    if (!obj) return;
+    Transform* rig = transform();
+    const Vector3 target = obj->transform()->position() - offset;
+    const float factor = std::min(1.0f, Time::deltaTime() * static_cast<float>(slow));
+    rig->SetPosition(Vector3::Lerp(rig->position(), target, factor));
+    if (rotateFollow && player) rig->SetEulerAngles({0, player->transform()->eulerAngles().y, 0});
+}
+
+void CamFollow::ShowPanelAwardEnd(EventPayload) {
+    for (size_t i = 0; i < playerAward.size() && i < 3; ++i) {
+        GameObject* car = playerAward[i].get();
+        if (!car || !HasRunningAwardBody(car)) continue;
+        player = car;
+        if (obj) obj->transform()->SetParent(car->transform(), true);
+        return;
+    }
+}
+
+void CamFollow::ShowPanelSucceed(EventPayload) {
+    if (!obj || !player) return;
+    obj->transform()->SetParent(player->transform()->parent(), true);
+}
