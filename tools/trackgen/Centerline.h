@@ -1,0 +1,58 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Vector3.h"
+
+// One stretch of road. Straight stretches (and the stretches that carry an obstacle) are
+// flat and keep their heading; the others bend, climb or jump smoothly so that heading,
+// height and grade are continuous from one stretch to the next.
+struct Section {
+    enum class Kind { Straight, Curve, Hill, Ramp, Jump, Obstacle };
+    Kind kind = Kind::Straight;
+    double length = 20;   // metres along the centre line
+    double turnDeg = 0;   // Curve: heading change, positive to the right
+    double rise = 0;      // Hill: crest height; Ramp and Curve: change of level; Jump: kicker height
+    // Filled in by Centerline:
+    double start = 0;     // distance of the stretch's start
+    double y0 = 0;        // height at its start
+    double heading0 = 0;  // heading at its start, degrees
+
+    bool IsFlatStraight() const { return kind == Kind::Straight || kind == Kind::Obstacle; }
+    double end() const { return start + length; }
+};
+
+// The road's centre line on its surface: position, heading and height by distance.
+// Heading 0 runs along +Z, 90 along +X (to the right); the road never banks.
+class Centerline {
+public:
+    explicit Centerline(std::vector<Section> sections);
+
+    double length() const { return length_; }
+    const std::vector<Section>& sections() const { return sections_; }
+    int SectionAt(double s) const;
+
+    Vector3 Point(double s) const;
+    double HeadingDeg(double s) const;
+    double Height(double s) const;
+    double Grade(double s) const;  // dy/ds
+    Vector3 Forward(double s) const;  // horizontal, unit
+    Vector3 Right(double s) const;    // horizontal, unit
+    // A point on the road surface `offset` metres to the right of the centre.
+    Vector3 Surface(double s, double offset) const { return Point(s) + Right(s) * static_cast<float>(offset); }
+
+    double minHeight() const { return minY_; }
+    double maxHeight() const { return maxY_; }
+    Vector3 boundsMin() const { return boundsMin_; }
+    Vector3 boundsMax() const { return boundsMax_; }
+
+private:
+    double LocalHeading(const Section& sec, double u) const;
+    double LocalHeight(const Section& sec, double u) const;
+
+    std::vector<Section> sections_;
+    std::vector<double> xs_, zs_;  // integrated position every kStep metres
+    double length_ = 0;
+    double minY_ = 0, maxY_ = 0;
+    Vector3 boundsMin_, boundsMax_;
+    static constexpr double kStep = 0.25;
+};

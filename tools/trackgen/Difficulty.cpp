@@ -1,0 +1,54 @@
+#include "tools/trackgen/Difficulty.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/trackgen/ObstacleKinds.h"
+
+RaceParams RaceParamsFor(int raceIndex) {
+    RaceParams p;
+    p.index = raceIndex;
+    p.bigLevel = raceIndex / 2;
+    p.final = raceIndex % 2 == 1;
+    p.d = std::clamp(p.bigLevel / 119.0, 0.0, 1.0);
+    const double d = p.d;
+    const double hard = p.final ? 0.04 : 0.0;  // finals: a notch up on everything timed
+
+    // Opponents stay below the slowest car's top speed: they win by the player's mistakes
+    // and the misjudgements of the AI table, never by raw speed. They brake about as hard
+    // as they accelerate, so arriving at full speed and driving off from rest reach the
+    // moving parts at about the same moment.
+    p.ai1.maxSpeed = static_cast<float>(12.5 + 3.6 * d + (p.final ? 0.4 : 0.0));
+    p.ai1.accel = static_cast<float>(26 + 14 * d);
+    p.ai1.decel = static_cast<float>(30 + 14 * d);
+    p.ai2 = p.ai1;
+    p.ai2.maxSpeed -= 0.3f;
+    p.ai2.accel -= 1.0f;
+
+    p.obstacles = 2 + static_cast<int>(std::lround(9.0 * d));
+    p.lengthTarget = 360 + 760 * d;
+    p.boosts = std::max(1, 3 - static_cast<int>(std::floor(2.99 * d)) - (p.final ? 1 : 0));
+    p.obstacleSpeed = 0.72 + 0.5 * std::min(1.0, d + hard);
+    p.curveChance = 0.30 + 0.20 * d;
+    p.hillChance = 0.20 + 0.05 * d;
+    p.jumpChance = p.bigLevel >= 4 ? 0.10 + 0.12 * d : 0.0;
+
+    for (const ObstacleKind& k : ObstacleKinds()) {
+        if (k.firstBigLevel > p.bigLevel) continue;
+        p.kinds.push_back(k.name);
+        if (k.firstBigLevel == p.bigLevel && !p.final) p.introducedKind = k.name;
+    }
+    return p;
+}
+
+BonusParams BonusParamsFor(int bonusIndex) {
+    BonusParams b;
+    b.index = bonusIndex;
+    b.d = std::clamp(bonusIndex / 23.0, 0.0, 1.0);
+    b.length = 300 + 140 * b.d;
+    b.obstacles = 2 + static_cast<int>(std::lround(2 * b.d));
+    return b;
+}
+
+SpeedModel SlowestPlayerCar() { return {17.0f, 40.0f, 42.0f}; }
+SpeedModel QuickestPlayerCar() { return {25.0f, 82.0f, 70.0f}; }

@@ -1,0 +1,149 @@
+#include "tools/trackgen/Json.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+Json::Json(bool b) : kind_(Kind::Bool), text_(b ? "true" : "false") {}
+Json::Json(int v) : kind_(Kind::Number), text_(std::to_string(v)) {}
+Json::Json(double v) { *this = Number(v, 4); }
+Json::Json(const char* s) : kind_(Kind::String), text_(s) {}
+Json::Json(std::string s) : kind_(Kind::String), text_(std::move(s)) {}
+
+Json Json::Object() {
+    Json j;
+    j.kind_ = Kind::Object;
+    return j;
+}
+
+Json Json::Array() {
+    Json j;
+    j.kind_ = Kind::Array;
+    return j;
+}
+
+Json Json::Number(double v, int decimals) {
+    Json j;
+    j.kind_ = Kind::Number;
+    if (!std::isfinite(v)) v = 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    j.text_ = s;
+    return j;
+}
+
+Json Json::Vec(Vector3 v, int decimals) {
+    Json a = Array();
+    a.Add(Number(v.x, decimals));
+    a.Add(Number(v.y, decimals));
+    a.Add(Number(v.z, decimals));
+    return a;
+}
+
+Json Json::Floats(const std::vector<float>& values, int decimals) {
+    Json a = Array();
+    for (float f : values) a.Add(Number(f, decimals));
+    return a;
+}
+
+Json Json::Ints(const std::vector<int>& values) {
+    Json a = Array();
+    for (int i : values) a.Add(Json(i));
+    return a;
+}
+
+Json& Json::Set(const std::string& key, Json value) {
+    for (size_t i = 0; i < keys_.size(); ++i)
+        if (keys_[i] == key) return items_[i] = std::move(value);
+    keys_.push_back(key);
+    items_.push_back(std::move(value));
+    return items_.back();
+}
+
+Json& Json::Add(Json value) {
+    items_.push_back(std::move(value));
+    return items_.back();
+}
+
+namespace {
+void WriteString(std::string& out, const std::string& s) {
+    out += '"';
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+}  // namespace
+
+void Json::Write(std::string& out) const {
+    switch (kind_) {
+        case Kind::Null: out += "null"; break;
+        case Kind::Bool:
+        case Kind::Number: out += text_; break;
+        case Kind::String: WriteString(out, text_); break;
+        case Kind::Array:
+            out += '[';
+            for (size_t i = 0; i < items_.size(); ++i) {
+                if (i) out += ',';
+                items_[i].Write(out);
+            }
+            out += ']';
+            break;
+        case Kind::Object:
+            out += '{';
+            for (size_t i = 0; i < items_.size(); ++i) {
+                if (i) out += ',';
+                WriteString(out, keys_[i]);
+                out += ':';
+                items_[i].Write(out);
+            }
+            out += '}';
+            break;
+    }
+}
+
+std::string Json::Dump() const {
+    std::string out;
+    Write(out);
+    out += '\n';
+    return out;
+}
+
+namespace {
+bool MakeParent(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    return !ec;
+}
+}  // namespace
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    if (!MakeParent(path)) return false;
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return static_cast<bool>(f);
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (!MakeParent(path)) return false;
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(f);
+}

@@ -1,0 +1,71 @@
+#include "tools/trackgen/ObstaclePlanner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/trackgen/Difficulty.h"
+#include "tools/trackgen/TrackCommon.h"
+
+namespace {
+
+// Distance an opponent covers from touching the pass zone at full speed to standing still:
+// up to three frames before the advice reaches it, then its braking distance.
+float StoppingReach(const SpeedModel& m) {
+    return m.maxSpeed * 3.0f / 60.0f + m.maxSpeed * m.maxSpeed / (2 * m.decel);
+}
+
+}  // namespace
+
+ObstaclePlan PlanObstacle(const ObstacleKind& kind, float speed, const SpeedModel& ai1, const SpeedModel& ai2,
+                          float playerLane) {
+    const CarBox car;
+    ObstaclePlan plan;
+    for (int attempt = 0; attempt < 8; ++attempt, speed *= 0.9f) {
+        plan = ObstaclePlan{};
+        plan.slowdowns = attempt;
+        plan.speed = std::round(speed * 1000.0f) / 1000.0f;
+        plan.period = kind.clipLength / plan.speed;
+        const ContactMap left(kind, kLaneLeft, car, plan.period);
+        const ContactMap middle(kind, kLaneMiddle, car, plan.period);
+        const ContactMap right(kind, kLaneRight, car, plan.period);
+        plan.dangerStart = 1e9f;
+        plan.dangerEnd = -1e9f;
+        for (const ContactMap* m : {&left, &middle, &right}) {
+            if (m->empty()) continue;
+            plan.dangerStart = std::min(plan.dangerStart, m->minZ());
+            plan.dangerEnd = std::max(plan.dangerEnd, m->maxZ());
+        }
+        if (plan.dangerStart > plan.dangerEnd) plan.dangerStart = plan.dangerEnd = 0;
+
+        // The zone ends where a car leaving it (long body) is still half a metre short of
+        // the moving parts; it starts so that a car arriving at full speed comes to rest
+        // with its body still inside, whichever body length it has.
+        plan.zone.end = std::round((plan.dangerStart - 0.5f - car.halfLength) * 100.0f) / 100.0f;
+        const float reach = std::max(StoppingReach(ai1), StoppingReach(ai2));
+        const float slack = 1.5f;
+        float start = plan.zone.end + 2 * car.shortHalfLength - 0.6f - reach - slack;
+        plan.zone.start = std::round(std::min(start, plan.zone.end - 2.0f) * 100.0f) / 100.0f;
+
+        const FairWindowSolver leftSolver(left, plan.zone, plan.period, car);
+        const FairWindowSolver rightSolver(right, plan.zone, plan.period, car);
+        LaneAnalysis a1 = leftSolver.Solve(ai1);
+        if (!a1.ok) continue;
+        LaneAnalysis a2 = rightSolver.Solve(ai2);
+        if (!a2.ok) continue;
+        plan.lane1 = a1.windows;
+        plan.lane2 = a2.windows;
+        plan.erosionSteps = std::max(a1.erosionSteps, a2.erosionSteps);
+
+        const ContactMap& player = playerLane == kLaneLeft ? left : playerLane == kLaneRight ? right : middle;
+        plan.stripMin = player.empty() ? 0 : player.minZ();
+        plan.stripMax = player.empty() ? 0 : player.maxZ();
+        plan.playerClear = ClearWindows(player, plan.period, 0.05f);
+        // The slowest car must fit through the strip inside one clear window.
+        const float crossing = (plan.stripMax - plan.stripMin) / SlowestPlayerCar().maxSpeed;
+        if (!player.empty() && LongestWindowSeconds(plan.playerClear, plan.period) < crossing + 0.15f) continue;
+        plan.ok = true;
+        return plan;
+    }
+    plan.ok = false;
+    return plan;
+}

@@ -1,0 +1,456 @@
+#include "tools/trackgen/RaceTrack.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/trackgen/Difficulty.h"
+#include "tools/trackgen/Materials.h"
+#include "tools/trackgen/ObstaclePlanner.h"
+#include "tools/trackgen/TrackCommon.h"
+
+namespace {
+
+// Camera numbers of the camera zones, by trigger name.
+enum CameraId { kFront = 0, kLeft = 1, kRight = 2, kBehind = 3, kBelow = 4, kAbove = 5, kLowerLeft = 6 };
+const char* const kCameraZone[7] = {"Camera前", "Camera左", "Camera右", "Camera后", "Camera下", "Camera上", "Camera左下"};
+const char* const kRotateFollowZone = "Camera旋转跟随";
+const char* const kRespawnPoint = "复活点触发器";
+
+constexpr double kObstaclePre = 30;   // straight road before the crossing
+constexpr double kObstaclePost = 16;  // and after it
+constexpr double kStartLength = 40;
+constexpr double kFinishLength = 40;  // to the finish line
+constexpr double kRunOut = 35;        // road after it, for the finish animation
+
+struct Layout {
+    std::vector<Section> sections;
+    std::vector<int> obstacleSections;  // index into sections
+    std::vector<int> jumpSections;
+};
+
+// Keeps the road heading within +-42 degrees of +Z, so the fixed side cameras see it
+// from the side, and within a band of heights.
+struct Drift {
+    double heading = 0;
+    double height = 0;
+};
+
+void AddFiller(Layout& layout, Drift& drift, double budget, const RaceParams& p, Rng& rng, bool allowJump) {
+    double used = 0;
+    bool jumped = false;
+    int guard = 0;
+    while (used < budget - 12 && guard++ < 8) {
+        Section sec;
+        double roll = rng.Uniform();
+        double left = budget - used;
+        if (allowJump && !jumped && roll < p.jumpChance && left >= 24) {
+            sec.kind = Section::Kind::Jump;
+            sec.rise = 0.6 + 0.45 * p.d + rng.Range(0, 0.15);
+            sec.length = 26 + 4 * p.d;
+            jumped = true;
+        } else if (roll < p.jumpChance + p.curveChance && left >= 30) {
+            sec.kind = Section::Kind::Curve;
+            // Short stretches bend gently; longer ones may turn harder.
+            double magnitude = rng.Range(14, std::min(34 + 22 * p.d, 14 + 0.6 * left));
+            double sign = std::fabs(drift.heading) > 14 ? (drift.heading > 0 ? -1 : 1) : rng.Sign();
+            double turn = sign * magnitude;
+            if (std::fabs(drift.heading + turn) > 42) turn = sign * std::max(0.0, 42 - std::fabs(drift.heading)) ;
+            if (std::fabs(turn) < 8) turn = -std::copysign(20.0, drift.heading);
+            sec.turnDeg = turn;
+            // Sharpest radius about 40 m: length >= 80 x the turn in radians.
+            sec.length = std::max(30.0, 80.0 * std::fabs(turn) * 3.14159265 / 180.0 + rng.Range(0, 12));
+            if (rng.Chance(0.35)) {
+                double rise = rng.Range(-2.5, 2.5);
+                if (drift.height + rise < -3 || drift.height + rise > 10) rise = -rise;
+                // Grade at most 6 %.
+                rise = std::clamp(rise, -0.06 * 2 * sec.length / 3.14159265, 0.06 * 2 * sec.length / 3.14159265);
+                sec.rise = rise;
+            }
+        } else if (roll < p.jumpChance + p.curveChance + p.hillChance && left >= 50) {
+            sec.kind = Section::Kind::Hill;
+            double h = rng.Range(1.5, 2.5 + 2.0 * p.d);
+            if (rng.Chance(0.3) && drift.height > 1) h = -std::min(h, drift.height + 2);
+            // Gentle crests: grade under 9 %, vertical radius above 70 m.
+            sec.rise = h;
+            sec.length = std::max({50.0, std::fabs(h) * 3.14159265 / 0.09, std::sqrt(std::fabs(h) * 2 * 9.87 * 70)});
+        } else if (roll < p.jumpChance + p.curveChance + p.hillChance + 0.15 && left >= 40) {
+            sec.kind = Section::Kind::Ramp;
+            double rise = rng.Range(2, 4.5) * (drift.height > 6 ? -1 : drift.height < -1 ? 1 : rng.Sign());
+            sec.rise = rise;
+            sec.length = std::max(40.0, std::fabs(rise) * 3.14159265 / (2 * 0.07));
+        } else {
+            sec.kind = Section::Kind::Straight;
+            sec.length = std::clamp(left, 14.0, 36.0);
+        }
+        if (sec.kind == Section::Kind::Curve) drift.heading += sec.turnDeg;
+        if (sec.kind == Section::Kind::Ramp || sec.kind == Section::Kind::Curve) drift.height += sec.rise;
+        sec.length = std::round(sec.length * 10) / 10;
+        if (sec.kind == Section::Kind::Jump) layout.jumpSections.push_back(static_cast<int>(layout.sections.size()));
+        layout.sections.push_back(sec);
+        used += sec.length;
+    }
+    if (used < 12) {
+        Section sec;
+        sec.length = 14;
+        layout.sections.push_back(sec);
+    }
+}
+
+Layout PlanLayout(const RaceParams& p, Rng& rng) {
+    Layout layout;
+    Drift drift;
+    Section start;
+    start.length = kStartLength;
+    layout.sections.push_back(start);
+    const double fixed = kStartLength + kFinishLength + p.obstacles * (kObstaclePre + kObstaclePost);
+    const double fillerBudget = std::max(24.0 * (p.obstacles + 1), p.lengthTarget - fixed);
+    for (int i = 0; i <= p.obstacles; ++i) {
+        double share = fillerBudget / (p.obstacles + 1) * rng.Range(0.8, 1.2);
+        AddFiller(layout, drift, std::max(24.0, share), p, rng, i > 0);
+        if (i == p.obstacles) break;
+        // Obstacles stand square to the world axes (heading 0): the fixed side cameras
+        // look straight across them, and their trigger boxes stay axis-aligned.
+        if (std::fabs(drift.heading) > 1e-6) {
+            Section back;
+            back.kind = Section::Kind::Curve;
+            back.turnDeg = -drift.heading;
+            back.length = std::round(std::max(30.0, 80.0 * std::fabs(back.turnDeg) * 3.14159265 / 180.0) * 10) / 10;
+            drift.heading = 0;
+            layout.sections.push_back(back);
+        }
+        Section obs;
+        obs.kind = Section::Kind::Obstacle;
+        obs.length = kObstaclePre + kObstaclePost;
+        layout.obstacleSections.push_back(static_cast<int>(layout.sections.size()));
+        layout.sections.push_back(obs);
+    }
+    Section finish;
+    finish.length = kFinishLength + kRunOut;
+    layout.sections.push_back(finish);
+    return layout;
+}
+
+// Obstacle kinds for the race: the newly introduced one first, then a mix that leans
+// towards the newer kinds as the levels rise; never the same kind twice in a row.
+std::vector<std::string> PickKinds(const RaceParams& p, Rng& rng) {
+    std::vector<std::string> out;
+    for (int i = 0; i < p.obstacles; ++i) {
+        if (i == 0 && !p.introducedKind.empty()) {
+            out.push_back(p.introducedKind);
+            continue;
+        }
+        std::vector<double> weights;
+        for (size_t k = 0; k < p.kinds.size(); ++k)
+            weights.push_back(1.0 + p.d * static_cast<double>(k) / std::max<size_t>(1, p.kinds.size() - 1) * 2.0);
+        std::string pick;
+        for (int tries = 0; tries < 6; ++tries) {
+            double total = 0;
+            for (double w : weights) total += w;
+            double r = rng.Uniform() * total;
+            size_t k = 0;
+            while (k + 1 < weights.size() && r >= weights[k]) r -= weights[k++];
+            pick = p.kinds[k];
+            if (out.empty() || out.back() != pick || p.kinds.size() == 1) break;
+        }
+        out.push_back(pick);
+    }
+    return out;
+}
+
+Json Follower(const char* type, const std::vector<float>& points, const std::vector<float>& pointsY,
+              const std::vector<int>& cameras, const SpeedModel* model) {
+    Json c = Component(type);
+    if (model) {
+        c.Set("MaxSpeed", Json::Number(model->maxSpeed, 3));
+        c.Set("accelerated", Json::Number(model->accel, 3));
+        c.Set("deceleration", Json::Number(model->decel, 3));
+    }
+    c.Set("aiProbabilityBuTing", 90);
+    c.Set("points", Json::Floats(points, 3));
+    c.Set("pointsY", Json::Floats(pointsY, 3));
+    c.Set("pointsCameraID", Json::Ints(cameras));
+    return c;
+}
+
+struct CameraMark {
+    double s;
+    int camera;  // -1: the rotating follow camera
+};
+
+}  // namespace
+
+TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
+    TrackReport report;
+    const RaceParams p = RaceParamsFor(raceIndex);
+    const Theme& theme = ThemeFor(p.bigLevel);
+    Rng rng(0x7A3C0000u + static_cast<uint64_t>(raceIndex) * 7919u);
+    const std::vector<std::string> kinds = PickKinds(p, rng);
+    Layout layout = PlanLayout(p, rng);
+    const Centerline line(layout.sections);
+    const auto& sections = line.sections();
+    report.length = line.length();
+    const bool qualifier = !p.final;
+    const float playerLane = qualifier ? kLaneMiddle : kLaneRight;
+
+    // Obstacles first: their analysis decides the zones everything else is placed around.
+    struct Placed {
+        const ObstacleKind* kind;
+        double s;
+        float sta;
+        ObstaclePlan plan;
+        std::string name;
+    };
+    std::vector<Placed> obstacles;
+    for (size_t i = 0; i < layout.obstacleSections.size(); ++i) {
+        const ObstacleKind* kind = FindObstacleKind(kinds[i]);
+        double s = sections[layout.obstacleSections[i]].start + kObstaclePre;
+        bool introduced = i == 0 && kinds[i] == p.introducedKind;
+        float speed = static_cast<float>(introduced ? 0.6 : p.obstacleSpeed * rng.Range(0.93, 1.07));
+        ObstaclePlan plan = PlanObstacle(*kind, speed, p.ai1, p.ai2, playerLane);
+        if (!plan.ok) {
+            report.error = "track " + std::to_string(raceIndex) + ": no fair window for obstacle " +
+                           std::to_string(i) + " (" + kind->name + ")";
+            return report;
+        }
+        float sta = static_cast<float>(std::round(rng.Uniform() * 1000) / 1000);
+        report.slowdowns += plan.slowdowns > 0 ? 1 : 0;
+        report.erosionSteps += plan.erosionSteps;
+        for (const Windows* w : {&plan.lane1, &plan.lane2})
+            for (size_t k = 0; k < w->begin.size(); ++k) {
+                float width = w->end[k] - w->begin[k];
+                // A window over the cycle's end is written as two; count it once.
+                if (w->begin[k] <= 0 && w->end.back() >= 1 && w->begin.size() > 1) width += 1 - w->begin.back();
+                if (w->end[k] >= 1 && w->begin.front() <= 0 && w->begin.size() > 1) continue;
+                report.narrowestWindow = std::min(report.narrowestWindow, width);
+            }
+        obstacles.push_back({kind, s, sta, plan, kind->name + std::to_string(i + 1)});
+    }
+    report.obstacles = static_cast<int>(obstacles.size());
+
+    // Road pieces and the three lanes' markers.
+    const std::vector<Piece> pieces = SplitPieces(line);
+    std::vector<std::vector<double>> stations(pieces.size());
+    std::vector<double> allStations;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        stations[k] = MarkerStations(line, pieces[k], k + 1 == pieces.size());
+        allStations.insert(allStations.end(), stations[k].begin(), stations[k].end());
+    }
+    const LaneLine laneLeft(line, allStations, kLaneLeft);
+    const LaneLine laneMiddle(line, allStations, kLaneMiddle);
+    const LaneLine laneRight(line, allStations, kLaneRight);
+    const LaneLine& lanePlayer = qualifier ? laneMiddle : laneRight;
+
+    Node root("Track");
+    root.Add(Component("Track"));
+    const float groundY = GroundHeight(line);
+    if (raceIndex % 16 != 15) {
+        root.children.push_back(FogColorNode(theme));
+        root.children.push_back(LightingNode(theme));
+    }
+
+    Node& road = root.Child("Road");
+    const std::string meshDir = "LevelDesign/Meshes/Track" + std::to_string(raceIndex) + "/";
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const std::string meshPath = meshDir + "Road" + std::to_string(k);
+        if (!WriteBytes(assetsDir + "/" + meshPath + ".mesh", RoadMesh(line, pieces[k], theme).Encode())) {
+            report.error = "cannot write " + meshPath;
+            return report;
+        }
+        Node& piece = road.Child("Piece" + std::to_string(k));
+        Json mf = Component("MeshFilter");
+        mf.Set("mesh", meshPath);
+        piece.Add(std::move(mf));
+        piece.Add(MeshRendererJson(Materials::kRoad));
+        piece.Add(Component("MeshCollider"));
+        const std::pair<const char*, float> groups[3] = {
+            {"CurvayPlayerCar", kLaneMiddle}, {"CurvayAi1", kLaneLeft}, {"CurvayAi2", kLaneRight}};
+        for (auto [group, offset] : groups) {
+            Node& g = piece.Child(group);
+            for (double s : stations[k]) {
+                Node& m = g.Child("M");
+                m.position = MarkerPosition(line, s, offset);
+            }
+        }
+    }
+
+    // Camera zones, in driving order.
+    std::vector<CameraMark> cameras;
+    cameras.push_back({kLineStart + 3, kBehind});
+    int sideToggle = static_cast<int>(raceIndex % 2);
+    for (const Placed& o : obstacles) {
+        int approach = kBehind;
+        const std::string& fam = o.kind->family;
+        if (fam == "Hammer") approach = (sideToggle++ % 2) ? kLeft : kRight;
+        else if (fam == "Pendulum") approach = kAbove;
+        else if (fam == "SlidingWall") approach = (sideToggle++ % 2) ? kAbove : kLowerLeft;
+        else approach = (sideToggle++ % 2) ? kBelow : kLowerLeft;
+        cameras.push_back({o.s + o.plan.zone.start - 16, approach});
+        cameras.push_back({o.s + o.plan.dangerEnd + 3, kBehind});
+    }
+    // The rotating follow camera over jumps, or over the first big bend of a track without.
+    std::vector<int> showpieces = layout.jumpSections;
+    if (showpieces.empty())
+        for (size_t k = 0; k < sections.size() && showpieces.empty(); ++k)
+            if (sections[k].kind == Section::Kind::Curve && std::fabs(sections[k].turnDeg) >= 25)
+                showpieces.push_back(static_cast<int>(k));
+    for (int j : showpieces) {
+        cameras.push_back({sections[j].start - 6, -1});
+        cameras.push_back({sections[j].end() + 6, kBehind});
+    }
+    const double finishS = line.length() - kRunOut;
+    cameras.push_back({finishS - 22, kFront});
+    // A return to the chase view never cuts into an obstacle's approach view.
+    std::vector<double> approaches;
+    for (const Placed& o : obstacles) approaches.push_back(o.s + o.plan.zone.start - 16);
+    std::erase_if(cameras, [&](const CameraMark& c) {
+        if (c.camera != kBehind) return false;
+        for (double a : approaches)
+            if (c.s > a - 8 && c.s < a + 20) return true;
+        return false;
+    });
+    std::sort(cameras.begin(), cameras.end(), [](const CameraMark& a, const CameraMark& b) { return a.s < b.s; });
+
+    // Respawn checkpoints: the start, and just past every obstacle.
+    std::vector<double> checkpoints = {kLineStart + 4};
+    for (const Placed& o : obstacles) checkpoints.push_back(o.s + std::min<double>(o.plan.dangerEnd + 6, kObstaclePost - 1));
+    auto cameraAt = [&](double s) {
+        int cam = kBehind;
+        for (const CameraMark& c : cameras)
+            if (c.s <= s && c.camera >= 0) cam = c.camera;
+        return cam;
+    };
+    auto lists = [&](const LaneLine& lane, std::vector<float>& pts, std::vector<float>& ys, std::vector<int>& cams) {
+        for (double s : checkpoints) {
+            pts.push_back(std::round(lane.DistanceAt(s) * 1000.0f) / 1000.0f);
+            ys.push_back(std::round((static_cast<float>(line.Height(s)) + 1.0f) * 1000.0f) / 1000.0f);
+            cams.push_back(cameraAt(s));
+        }
+    };
+
+    // The racing lines, each with its follower.
+    auto addLine = [&](const char* name, const char* follower, const LaneLine& lane, const SpeedModel* model) {
+        Node& l = root.Child(name);
+        l.Add(Component("Spline"));
+        Node& target = l.Child("curvayTarget");
+        target.position = lane.markers().front();
+        std::vector<float> pts, ys;
+        std::vector<int> cams;
+        lists(lane, pts, ys, cams);
+        target.Add(Follower(follower, pts, ys, cams, model));
+    };
+    addLine("CurvayPlayerCar", "MotorControllerMy", lanePlayer, nullptr);
+    addLine("CurvayAi1", "MotorControllerAi1", laneLeft, &p.ai1);
+    if (qualifier) addLine("CurvayAi2", "MotorControllerAi2", laneRight, &p.ai2);
+
+    // Obstacles, and the player's lane hints for the bot.
+    Node& obstacleRoot = root.Child("Obstacles");
+    Json passes = Json::Array();
+    for (const Placed& o : obstacles) {
+        const ObstaclePlan& plan = o.plan;
+        Node& n = obstacleRoot.Child(o.name);
+        n.templatePath = o.kind->TemplatePath();
+        n.position = Rounded(line.Point(o.s));
+        n.euler = {0, static_cast<float>(line.HeadingDeg(o.s)), 0};
+        // Danger zone: from just before the pass zone until the short body is past the parts.
+        const float dz0 = plan.zone.start - 1.0f, dz1 = plan.dangerEnd - CarBox{}.shortHalfLength + 0.3f;
+        n.Add(BoxColliderJson(Rounded({0, 3.0f, 0.5f * (dz0 + dz1)}), Rounded({2 * kRoadHalfWidth + 1.2f, 6.0f, dz1 - dz0}),
+                              true));
+        Node& barrier = n.Child("Barrier");
+        barrier.Add(BoxColliderJson(Rounded({0, 1.5f, 0.5f * (plan.zone.start + plan.zone.end)}),
+                                    Rounded({2 * kRoadHalfWidth + 1.2f, 3.0f, plan.zone.end - plan.zone.start}), true));
+        Json bc = Component("BarrierCycle");
+        bc.Set("animator", "Obstacles/" + o.name + "/Anim");
+        bc.Set("sta", Json::Number(o.sta, 3));
+        bc.Set("speed", Json::Number(plan.speed, 3));
+        bc.Set("begin1", Json::Floats(plan.lane1.begin));
+        bc.Set("end1", Json::Floats(plan.lane1.end));
+        bc.Set("begin2", Json::Floats(plan.lane2.begin));
+        bc.Set("end2", Json::Floats(plan.lane2.end));
+        barrier.Add(std::move(bc));
+
+        Json entry = Json::Object();
+        const float crossing = lanePlayer.DistanceAt(o.s);
+        entry.Set("distance", Json::Number(crossing + 0.5f * (plan.stripMin + plan.stripMax), 3));
+        entry.Set("halfLength", Json::Number(0.5f * (plan.stripMax - plan.stripMin), 3));
+        entry.Set("begin", Json::Floats(plan.playerClear.begin));
+        entry.Set("end", Json::Floats(plan.playerClear.end));
+        entry.Set("period", Json::Number(plan.period, 4));
+        entry.Set("barrier", "Obstacles/" + o.name + "/Barrier");
+        entry.Set("phaseAtStart", Json::Number(o.sta, 3));
+        passes.Add(std::move(entry));
+    }
+    Json hint = Component("PassHint");
+    hint.Set("passes", std::move(passes));
+    root.components.push_back(std::move(hint));
+
+    // Triggers along the road.
+    Node& triggers = root.Child("Triggers");
+    triggers.children.push_back(RoadTrigger("Destination", line, finishS, 2.0f, 5.0f));
+    for (const CameraMark& c : cameras)
+        triggers.children.push_back(
+            RoadTrigger(c.camera < 0 ? kRotateFollowZone : kCameraZone[c.camera], line, c.s, 1.0f, 6.0f));
+    for (double s : checkpoints) triggers.children.push_back(RoadTrigger(kRespawnPoint, line, s, 1.0f, 5.0f));
+    // Boost strips. A charge carries a car through an obstacle, but an opponent's body is
+    // still pushed by the parts it passes, and a part coming down on it (a hammer, a
+    // falling bar) could press it into the road; so strips stand only before sliding walls,
+    // and elsewhere far enough from the next obstacle for the charge to end first.
+    std::vector<double> spots;
+    for (size_t k = 0; k < obstacles.size(); ++k)
+        if (obstacles[k].kind->family == "SlidingWall" && obstacles[k].kind->name != p.introducedKind)
+            spots.push_back(obstacles[k].s - 24);
+    for (size_t k = 1; k + 1 < sections.size(); ++k) {
+        const Section& sec = sections[k];
+        if (sec.kind == Section::Kind::Obstacle || sec.kind == Section::Kind::Jump || sec.length < 20) continue;
+        const double at = sec.start + 0.5 * sec.length;
+        bool clear = true;
+        for (const Placed& o : obstacles) {
+            const double zoneStart = o.s + o.plan.zone.start - 3;
+            const double dangerEnd = o.s + o.plan.dangerEnd + 3;
+            if (at < zoneStart && zoneStart - at < 40) clear = false;  // the charge (25 m) would reach it
+            if (at >= zoneStart && at <= dangerEnd + 8) clear = false;
+        }
+        if (clear) spots.push_back(at);
+    }
+    std::sort(spots.begin(), spots.end());
+    const int boosts = std::min<int>(p.boosts, static_cast<int>(spots.size()));
+    for (int b = 0; b < boosts; ++b) {
+        const double at = spots[static_cast<size_t>((2 * b + 1) * spots.size() / (2 * boosts))];
+        Node strip = RoadTrigger("jiasudai", line, at, 3.0f, 2.0f);
+        Node& look = strip.Child("Strip");
+        look.position = {0, 0.03f, 0};
+        look.Add(MeshFilterPrimitive("box", {2 * kRoadHalfWidth - 0.4f, 0.05f, 3.0f}));
+        look.Add(MeshRendererJson(Materials::kBoost));
+        triggers.children.push_back(std::move(strip));
+    }
+
+    // Gold along the lanes, mostly on the player's.
+    Node& gold = root.Child("GoldCoins");
+    const float lanes[3] = {kLaneLeft, kLaneMiddle, kLaneRight};
+    for (size_t i = 1; i + 1 < sections.size(); ++i) {
+        const Section& sec = sections[i];
+        if (sec.kind == Section::Kind::Obstacle || sec.length < 20 || !rng.Chance(0.75)) continue;
+        std::vector<float> rowLanes;
+        if (rng.Chance(0.3)) rowLanes = qualifier ? std::vector<float>{kLaneLeft, kLaneMiddle, kLaneRight}
+                                                  : std::vector<float>{kLaneLeft, kLaneRight};
+        else rowLanes = {rng.Chance(0.65) ? playerLane : lanes[rng.Int(0, 2)]};
+        int count = rng.Int(5, 7);
+        double first = sec.start + rng.Range(3, std::max(4.0, sec.length - 3.0 * count - 3));
+        for (float lane : rowLanes)
+            for (int c = 0; c < count; ++c) gold.children.push_back(Coin(line, first + 3.0 * c, lane));
+    }
+
+    root.children.push_back(CubeDown(line, groundY));
+    root.children.push_back(Gate("StartGate", line, kLineStart + 2.5, false));
+    root.children.push_back(Gate("FinishGate", line, finishS, true));
+    Rng sceneryRng(0x5CE0000u + static_cast<uint64_t>(raceIndex));
+    root.children.push_back(Scenery(line, theme, groundY, sceneryRng, theme.name));
+
+    const std::string path = assetsDir + "/LevelDesign/Track" + std::to_string(raceIndex) + ".json";
+    std::string text = root.ToJson().Dump();
+    if (!WriteFile(path, text)) {
+        report.error = "cannot write " + path;
+        return report;
+    }
+    report.ok = true;
+    return report;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+// What building one track produced, for the generator's summary.
+struct TrackReport {
+    bool ok = false;
+    std::string error;
+    double length = 0;  // centre line, metres
+    int obstacles = 0;
+    int slowdowns = 0;     // obstacles slowed until fair
+    int erosionSteps = 0;  // extra margins taken over all obstacles
+    float narrowestWindow = 1;  // narrowest opponent window, fraction of the cycle
+    int objects = 0;
+};
+
+// Writes "LevelDesign/Track" + index (and its road meshes) under `assetsDir`.
+TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir);

@@ -1,0 +1,308 @@
+#include "tools/trackgen/TrackCommon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/trackgen/Materials.h"
+
+std::vector<Piece> SplitPieces(const Centerline& line, double maxLength) {
+    std::vector<Piece> pieces;
+    const auto& sections = line.sections();
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const Section& sec = sections[i];
+        int parts = std::max(1, static_cast<int>(std::ceil(sec.length / maxLength - 1e-9)));
+        for (int k = 0; k < parts; ++k)
+            pieces.push_back({sec.start + sec.length * k / parts, sec.start + sec.length * (k + 1) / parts,
+                              static_cast<int>(i)});
+    }
+    return pieces;
+}
+
+namespace {
+double MarkerSpacing(Section::Kind kind) {
+    switch (kind) {
+        case Section::Kind::Straight:
+        case Section::Kind::Obstacle: return 6.0;
+        case Section::Kind::Curve: return 3.0;
+        case Section::Kind::Hill:
+        case Section::Kind::Ramp: return 4.0;
+        case Section::Kind::Jump: return 1.5;
+    }
+    return 4.0;
+}
+
+double RowSpacing(Section::Kind kind) {
+    switch (kind) {
+        case Section::Kind::Straight:
+        case Section::Kind::Obstacle: return 16.0;
+        case Section::Kind::Curve: return 2.5;
+        case Section::Kind::Hill:
+        case Section::Kind::Ramp: return 3.0;
+        case Section::Kind::Jump: return 1.0;
+    }
+    return 3.0;
+}
+
+std::vector<double> EvenStations(double a, double b, double spacing, bool includeEnd) {
+    std::vector<double> out;
+    int n = std::max(1, static_cast<int>(std::round((b - a) / spacing)));
+    for (int k = 0; k < n; ++k) out.push_back(a + (b - a) * k / n);
+    if (includeEnd) out.push_back(b);
+    return out;
+}
+}  // namespace
+
+std::vector<double> MarkerStations(const Centerline& line, const Piece& piece, bool lastPiece) {
+    // The lines start a little into the road and end short of its end, so a car standing
+    // at either end of its line has road under all of its body.
+    std::vector<double> out;
+    for (double s : EvenStations(piece.start, piece.end, MarkerSpacing(line.sections()[piece.section].kind), false))
+        if (s > kLineStart && s < line.length() - kLineEndGap) out.push_back(s);
+    if (piece.start <= kLineStart && piece.end > kLineStart) out.insert(out.begin(), kLineStart);
+    if (lastPiece) out.push_back(line.length() - kLineEndGap);
+    return out;
+}
+
+MeshData RoadMesh(const Centerline& line, const Piece& piece, const Theme& theme) {
+    MeshData mesh;
+    // Each slab reaches 5 cm into the next one: a ray down exactly on the seam of two
+    // meshes (a wheel, say) could otherwise slip between them.
+    const double end = std::min(piece.end + 0.05, line.length());
+    std::vector<double> rows = EvenStations(piece.start, end, RowSpacing(line.sections()[piece.section].kind), true);
+    struct Band {
+        float left, right;
+        Color color;
+    };
+    const Band bands[] = {{-kRoadHalfWidth, -5.0f, theme.edge}, {-5.0f, -1.68f, theme.road},
+                          {-1.68f, -1.52f, theme.stripe},      {-1.52f, 1.52f, theme.road},
+                          {1.52f, 1.68f, theme.stripe},         {1.68f, 5.0f, theme.road},
+                          {5.0f, kRoadHalfWidth, theme.edge}};
+    const Vector3 down{0, -kRoadThickness, 0};
+    for (const Band& b : bands) {
+        std::vector<Vector3> l, r;
+        for (double s : rows) {
+            l.push_back(line.Surface(s, b.left));
+            r.push_back(line.Surface(s, b.right));
+        }
+        mesh.AddStrip(l, r, b.color, Vector3::up());
+    }
+    std::vector<Vector3> topL, botL, topR, botR, outL, outR;
+    for (double s : rows) {
+        topL.push_back(line.Surface(s, -kRoadHalfWidth));
+        topR.push_back(line.Surface(s, kRoadHalfWidth));
+        botL.push_back(topL.back() + down);
+        botR.push_back(topR.back() + down);
+        outL.push_back(line.Right(s) * -1.0f);
+        outR.push_back(line.Right(s));
+    }
+    mesh.AddStrip(topL, botL, theme.roadSide, outL);
+    mesh.AddStrip(topR, botR, theme.roadSide, outR);
+    mesh.AddStrip(botL, botR, theme.roadSide, Vector3::down());
+    return mesh;
+}
+
+Vector3 Rounded(Vector3 v) {
+    auto r = [](float f) { return static_cast<float>(std::round(static_cast<double>(f) * 1000.0) / 1000.0); };
+    return {r(v.x), r(v.y), r(v.z)};
+}
+
+Vector3 MarkerPosition(const Centerline& line, double s, float offset) {
+    return Rounded(line.Surface(s, offset) + Vector3{0, kMarkerHeight, 0});
+}
+
+LaneLine::LaneLine(const Centerline& line, const std::vector<double>& stations, float offset)
+    : line_(line), offset_(offset), stations_(stations) {
+    for (double s : stations_) markers_.push_back(MarkerPosition(line, s, offset));
+    curve_.Build(markers_);
+    // Distance at each marker: invert the curve's parameter (segment k starts at marker k).
+    markerDistance_.resize(markers_.size());
+    for (size_t k = 0; k < markers_.size(); ++k) {
+        float lo = 0, hi = curve_.length();
+        for (int it = 0; it < 40; ++it) {
+            float mid = 0.5f * (lo + hi);
+            if (curve_.ParameterAt(mid) < static_cast<float>(k)) lo = mid;
+            else hi = mid;
+        }
+        markerDistance_[k] = 0.5f * (lo + hi);
+    }
+}
+
+float LaneLine::DistanceAt(double s) const {
+    if (markers_.size() < 2) return 0;
+    auto it = std::upper_bound(stations_.begin(), stations_.end(), s);
+    size_t k = it == stations_.begin() ? 0 : static_cast<size_t>(it - stations_.begin()) - 1;
+    k = std::min(k, markers_.size() - 2);
+    const Vector3 p = line_.Surface(s, offset_);
+    const Vector3 f = line_.Forward(s);
+    auto g = [&](float d) {
+        Vector3 q = curve_.PositionAt(d) - p;
+        return q.x * f.x + q.z * f.z;
+    };
+    float lo = markerDistance_[k] - 1.0f, hi = markerDistance_[k + 1] + 1.0f;
+    lo = std::max(lo, 0.0f);
+    hi = std::min(hi, curve_.length());
+    if (g(lo) > 0) return lo;
+    if (g(hi) < 0) return hi;
+    for (int i = 0; i < 40; ++i) {
+        float mid = 0.5f * (lo + hi);
+        if (g(mid) < 0) lo = mid;
+        else hi = mid;
+    }
+    return 0.5f * (lo + hi);
+}
+
+Node RoadTrigger(const std::string& name, const Centerline& line, double s, float depth, float height, float width) {
+    Node n(name);
+    n.position = Rounded(line.Point(s));
+    n.euler = {0, static_cast<float>(line.HeadingDeg(s)), 0};
+    n.Add(BoxColliderJson({0, height * 0.5f, 0}, {width, height, depth}, true));
+    return n;
+}
+
+Node Coin(const Centerline& line, double s, float offset) {
+    Node n("Gold");
+    n.tag = "gold";
+    n.position = Rounded(line.Surface(s, offset) + Vector3{0, 1.1f, 0});
+    n.euler = {90, static_cast<float>(line.HeadingDeg(s)), 0};  // face the oncoming car
+    n.Add(MeshFilterPrimitive("cylinder", {1.0f, 0.18f, 1.0f}));
+    n.Add(MeshRendererJson(Materials::kGold));
+    Json sc = Component("SphereCollider");
+    sc.Set("isTrigger", true);
+    sc.Set("radius", Json::Number(0.75, 3));
+    n.Add(std::move(sc));
+    return n;
+}
+
+Node FogColorNode(const Theme& theme) {
+    Node n("FogColor");
+    n.Child(Materials::Hex(theme.sky, false));
+    return n;
+}
+
+Node LightingNode(const Theme& theme) {
+    Node n("Lighting");
+    Json l = Component("SceneLighting");
+    l.Set("fog", true);
+    l.Set("fogColor", Materials::Hex(theme.sky));
+    l.Set("fogStartDistance", Json::Number(70, 1));
+    l.Set("fogEndDistance", Json::Number(340, 1));
+    l.Set("ambientSkyColor", Materials::Hex(theme.ambientSky));
+    l.Set("ambientGroundColor", Materials::Hex(theme.ambientGround));
+    l.Set("sunDirection", Json::Vec({-0.35f, -0.85f, 0.4f}));
+    l.Set("sunColor", Materials::Hex(theme.sun));
+    n.Add(std::move(l));
+    return n;
+}
+
+float GroundHeight(const Centerline& line) { return static_cast<float>(std::floor(line.minHeight()) - 7.0); }
+
+Node CubeDown(const Centerline& line, float groundY) {
+    Node n("Cube_Down");
+    n.tag = "barrier";
+    Vector3 lo = line.boundsMin(), hi = line.boundsMax();
+    n.position = Rounded({0.5f * (lo.x + hi.x), groundY - 5.0f, 0.5f * (lo.z + hi.z)});
+    n.Add(BoxColliderJson({}, Rounded({hi.x - lo.x + 400.0f, 10.0f, hi.z - lo.z + 400.0f}), false));
+    return n;
+}
+
+namespace {
+Node Prop(const char* name, const char* primitive, Vector3 pos, Vector3 size, const std::string& material,
+          float yaw = 0) {
+    Node n(name);
+    n.position = Rounded(pos);
+    if (yaw != 0) n.euler = {0, yaw, 0};
+    n.Add(MeshFilterPrimitive(primitive, Rounded(size)));
+    n.Add(MeshRendererJson(material));
+    return n;
+}
+}  // namespace
+
+Node Scenery(const Centerline& line, const Theme& theme, float groundY, Rng& rng, const std::string& themeName) {
+    Node root("Scenery");
+    Vector3 lo = line.boundsMin(), hi = line.boundsMax();
+    Node& ground = root.Child("Ground");
+    ground.position = Rounded({0.5f * (lo.x + hi.x), groundY, 0.5f * (lo.z + hi.z)});
+    ground.Add(MeshFilterPrimitive("plane", Rounded({hi.x - lo.x + 700.0f, 1, hi.z - lo.z + 700.0f})));
+    ground.Add(MeshRendererJson(Materials::Themed(themeName, "Ground")));
+
+    // Pillars carry the road wherever it stands above the ground.
+    Node& pillars = root.Child("Pillars");
+    for (double s = 10; s < line.length() - 5; s += 22) {
+        Vector3 p = line.Point(s);
+        float top = p.y - kRoadThickness;
+        float h = top - groundY;
+        if (h < 0.5f) continue;
+        pillars.children.push_back(Prop("Pillar", "cylinder", {p.x, groundY + 0.5f * h, p.z}, {2.2f, h, 2.2f},
+                                        Materials::Themed(themeName, "Pillar")));
+    }
+
+    // Scenery on the ground beside the road, thinning out with distance.
+    Node& props = root.Child("Props");
+    for (double s = 0; s < line.length(); s += rng.Range(9, 16)) {
+        double side = rng.Sign();
+        double lateral = side * rng.Range(11, 45);
+        Vector3 base = line.Surface(s, static_cast<float>(lateral));
+        base.y = groundY;
+        float scale = static_cast<float>(rng.Range(0.8, 1.6));
+        float yaw = static_cast<float>(rng.Range(0, 360));
+        if (theme.scenery == "trees" || theme.scenery == "pines") {
+            float trunkH = 2.2f * scale;
+            props.children.push_back(Prop("Trunk", "cylinder", base + Vector3{0, trunkH * 0.5f, 0},
+                                          {0.6f * scale, trunkH, 0.6f * scale}, Materials::Themed(themeName, "Trunk")));
+            if (theme.scenery == "pines")
+                props.children.push_back(Prop("Crown", "cylinder", base + Vector3{0, trunkH + 2.0f * scale, 0},
+                                              {2.6f * scale, 4.0f * scale, 2.6f * scale},
+                                              Materials::Themed(themeName, "Foliage"), yaw));
+            else
+                props.children.push_back(Prop("Crown", "sphere", base + Vector3{0, trunkH + 1.4f * scale, 0},
+                                              {3.2f * scale, 3.2f * scale, 3.2f * scale},
+                                              Materials::Themed(themeName, "Foliage")));
+        } else if (theme.scenery == "rocks") {
+            props.children.push_back(Prop("Rock", "sphere", base + Vector3{0, 0.6f * scale, 0},
+                                          {3.0f * scale, 3.0f * scale, 3.0f * scale},
+                                          Materials::Themed(themeName, "Rock")));
+        } else {
+            float h = 4.5f * scale;
+            props.children.push_back(Prop("Crystal", "box", base + Vector3{0, 0.5f * h, 0}, {1.2f * scale, h, 1.2f * scale},
+                                          Materials::Themed(themeName, "Foliage"), yaw));
+        }
+    }
+    return root;
+}
+
+Node Gate(const std::string& name, const Centerline& line, double s, bool finish) {
+    Node n(name);
+    n.position = Rounded(line.Point(s));
+    n.euler = {0, static_cast<float>(line.HeadingDeg(s)), 0};
+    const std::string& mat = finish ? Materials::kFinish : Materials::kBanner;
+    n.children.push_back(Prop("PostL", "box", {-(kRoadHalfWidth + 0.6f), 3.0f, 0}, {0.6f, 6.0f, 0.6f}, Materials::kFrame));
+    n.children.push_back(Prop("PostR", "box", {kRoadHalfWidth + 0.6f, 3.0f, 0}, {0.6f, 6.0f, 0.6f}, Materials::kFrame));
+    n.children.push_back(Prop("Banner", "box", {0, 6.0f, 0}, {2 * kRoadHalfWidth + 1.8f, 1.2f, 0.3f}, mat));
+    if (finish) n.children.push_back(Prop("Line", "box", {0, 0.02f, 0}, {2 * kRoadHalfWidth, 0.04f, 1.2f}, mat));
+    return n;
+}
+
+bool WriteThemeMaterials(const std::string& assetsDir, const Theme& theme) {
+    bool ok = true;
+    ok &= Materials::Write(assetsDir, Materials::Themed(theme.name, "Ground"), theme.ground);
+    ok &= Materials::Write(assetsDir, Materials::Themed(theme.name, "Pillar"), theme.pillar);
+    ok &= Materials::Write(assetsDir, Materials::Themed(theme.name, "Foliage"), theme.foliage);
+    ok &= Materials::Write(assetsDir, Materials::Themed(theme.name, "Trunk"), theme.trunk);
+    ok &= Materials::Write(assetsDir, Materials::Themed(theme.name, "Rock"), theme.rock, false, true);
+    return ok;
+}
+
+bool WriteSharedMaterials(const std::string& assetsDir) {
+    using namespace Materials;
+    bool ok = true;
+    ok &= Write(assetsDir, kRoad, {1, 1, 1, 1});
+    ok &= Write(assetsDir, kHazard, FromHex("E8412C"));
+    ok &= Write(assetsDir, kHazardDark, FromHex("F2B623"));
+    ok &= Write(assetsDir, kSteel, FromHex("8E98A3"), false, true);
+    ok &= Write(assetsDir, kFrame, FromHex("3B4250"));
+    ok &= Write(assetsDir, kGold, FromHex("FFC83A"), false, true);
+    ok &= Write(assetsDir, kBoost, FromHex("27E1FF"), true);
+    ok &= Write(assetsDir, kFinish, FromHex("F5F5F5"));
+    ok &= Write(assetsDir, kBanner, FromHex("FF4D6D"));
+    return ok;
+}
