@@ -7,6 +7,7 @@
 
 #include "app/CarGallery.h"
 #include "app/CommandLine.h"
+#include "data/DataManager.h"
 #include "data/DataTableChecker.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -86,24 +87,20 @@ int main(int argc, char** argv) {
     }
     // The game cannot run without its tables; a first launch also stores car 0 as owned.
     if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
-    if (cl->race >= 0) {
-        // Developer entry: the race straight away (scene 0 is loaded by the entry).
-        RaceDevEntry::Options race;
-        race.race = cl->race;
-        race.autoplay = cl->autoplay;
-        race.skill = static_cast<float>(cl->skill);
-        race.seed = cl->seed ? cl->seed : 1;
-        if (!windowed) {
-            RaceDevDriver::Outcome outcome;
-            if (!RaceDevEntry::RunHeadless(engine, race, outcome)) return 1;
-            std::printf("%s\n", outcome.Line().c_str());
-            return outcome.decided ? 0 : 3;
-        }
-        if (!RaceDevEntry::Start(engine, race)) return 1;
-    } else if (!engine.LoadSceneNow(0)) {
-        Debug::LogError("The first scene cannot be loaded; see the lines above");
-        return 1;
+    // Until the menus and race panels exist, the game starts the player's current race
+    // (or the one asked for with --race) through the race driver that stands in for them.
+    RaceDevEntry::Options race;
+    race.race = cl->race >= 0 ? cl->race : DataManager::Instance().leve;
+    race.autoplay = cl->autoplay;
+    race.skill = static_cast<float>(cl->skill);
+    race.seed = cl->seed ? cl->seed : 1;
+    if (!windowed && cl->race >= 0) {
+        RaceDevDriver::Outcome outcome;
+        if (!RaceDevEntry::RunHeadless(engine, race, outcome)) return 1;
+        std::printf("%s\n", outcome.Line().c_str());
+        return outcome.decided ? 0 : 3;
     }
+    if (!RaceDevEntry::Start(engine, race)) return 1;
 
     int frames = cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1);
     auto start = Clock::now();
