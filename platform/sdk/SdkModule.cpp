@@ -10,6 +10,7 @@
 #include "platform/sdk/SdkDependencies.h"
 #include "platform/sdk/SdkDispatcher.h"
 #include "platform/sdk/SocialService.h"
+#include "platform/sdk/UiAdPresenter.h"
 
 namespace {
 // Every engine gets the module at construction, so no module is ever added while the
@@ -18,6 +19,14 @@ const bool kInstalled = [] {
     Engine::AddModuleInstaller([](Engine& engine) { engine.AddModule(std::make_unique<SdkModule>(engine)); });
     return true;
 }();
+
+// A window shows the advertisements; headless runs keep the timed presenter. The window
+// may arrive after the network was made, so this is checked every frame, and only the
+// idle built-in presenter is replaced.
+void InstallWindowPresenter(Engine& engine, AdNetwork& ads) {
+    if (engine.window().isHeadless() || ads.showingFullScreen()) return;
+    if (dynamic_cast<TimedAdPresenter*>(&ads.presenter())) ads.SetPresenter(std::make_unique<UiAdPresenter>());
+}
 }  // namespace
 
 SdkModule::SdkModule(Engine& engine)
@@ -47,7 +56,10 @@ SdkModule& SdkModule::Get() {
 
 void SdkModule::OnFrameBegin(Engine& engine) {
     dispatcher_->Advance(engine.unscaledDeltaTime);
-    if (ads_) ads_->Tick(engine.unscaledDeltaTime);
+    if (ads_) {
+        InstallWindowPresenter(engine, *ads_);
+        ads_->Tick(engine.unscaledDeltaTime);
+    }
 }
 
 SdkDependencies& SdkModule::dependencies() {
@@ -56,7 +68,10 @@ SdkDependencies& SdkModule::dependencies() {
 }
 
 AdNetwork& SdkModule::ads() {
-    if (!ads_) ads_ = std::make_unique<AdNetwork>(*dispatcher_, AdNetworkConfig::FromSettings(settings_));
+    if (!ads_) {
+        ads_ = std::make_unique<AdNetwork>(*dispatcher_, AdNetworkConfig::FromSettings(settings_));
+        if (Engine* engine = Engine::Current()) InstallWindowPresenter(*engine, *ads_);
+    }
     return *ads_;
 }
 
