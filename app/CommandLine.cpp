@@ -65,6 +65,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "--skill needs a number from 0 to 1, got \"" + *v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--track-preview") {
+            if (i + 2 >= args.size()) {
+                error = "--track-preview needs a track (a race index or bonus<N>) and a file";
+                return std::nullopt;
+            }
+            cl.trackPreview = args[++i];
+            cl.trackPreviewFile = args[++i];
         } else if (a == "--ui-gallery") {
             auto* v = value("--ui-gallery");
             if (!v) return std::nullopt;
@@ -98,6 +105,8 @@ const char* CommandLine::Usage() {
            "  --race INDEX       play race INDEX (0-239) at once: hold Space, the mouse or a touch\n"
            "                     to drive, Q for the charge, E for the shield\n"
            "  --skill S          with --autoplay: the bot's skill, 1 perfect (default), 0.5 average\n"
+           "  --track-preview INDEX FILE  picture of a track from above and from the start (INDEX: 0-239\n"
+           "                     or bonus0-bonus23) and exit\n"
            "  --ui-gallery FILE  render every widget in its states with sample texts to FILE and exit\n"
            "  --gallery FILE     write every car picture with its id to one PNG and exit\n"
            "  --render-test FILE render the renderer's reference picture to FILE and exit\n"

@@ -19,7 +19,8 @@ struct CommandLine {
     double skill = 1;        // --skill S: the bot's skill with --autoplay, 1 perfect
     std::string renderTest;
     std::string gallery;
-    std::string uiGallery;   // --ui-gallery FILE: every widget in its states     // --gallery FILE: every car picture on one sheet  // --render-test FILE: the renderer's reference picture
+    std::string uiGallery;
+    std::string trackPreview, trackPreviewFile;  // --track-preview INDEX FILE   // --ui-gallery FILE: every widget in its states     // --gallery FILE: every car picture on one sheet  // --render-test FILE: the renderer's reference picture
     std::vector<std::string> extra;  // tool modes later flags add (--render-test ...)
 
     // Returns nothing and sets `error` on a bad command line.

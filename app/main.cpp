@@ -16,6 +16,7 @@
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/ui/UiGallery.h"
 #include "race/RaceDevEntry.h"
+#include "race/TrackPreview.h"
 
 namespace {
 
@@ -73,11 +74,12 @@ int main(int argc, char** argv) {
     if (cl->analyticsReport) return PrintAnalyticsReport(std::cout);
 
     EngineConfig config;
-    config.headless = cl->headless || !cl->renderTest.empty() || !cl->gallery.empty() || !cl->uiGallery.empty();
+    config.headless = cl->headless || !cl->renderTest.empty() || !cl->gallery.empty() || !cl->uiGallery.empty() || !cl->trackPreview.empty();
     config.seed = cl->seed;
     Engine engine(config);
 
     if (!cl->gallery.empty()) return CarGallery::Write(cl->gallery) ? 0 : 1;
+    if (!cl->trackPreview.empty()) return TrackPreview::Render(engine, cl->trackPreview, cl->trackPreviewFile) ? 0 : 1;
     if (!cl->uiGallery.empty()) return UiGallery::Render(engine, cl->uiGallery) ? 0 : 1;
     if (!cl->renderTest.empty()) return RenderTestCard::Render(engine, cl->renderTest) ? 0 : 1;
 

@@ -390,14 +390,10 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         triggers.children.push_back(
             RoadTrigger(c.camera < 0 ? kRotateFollowZone : kCameraZone[c.camera], line, c.s, 1.0f, 6.0f));
     for (double s : checkpoints) triggers.children.push_back(RoadTrigger(kRespawnPoint, line, s, 1.0f, 5.0f));
-    // Boost strips. A charge carries a car through an obstacle, but an opponent's body is
-    // still pushed by the parts it passes, and a part coming down on it (a hammer, a
-    // falling bar) could press it into the road; so strips stand only before sliding walls,
-    // and elsewhere far enough from the next obstacle for the charge to end first.
+    // Boost strips, where the charge they give (25 m) runs out before the next obstacle:
+    // an opponent's charged body is still pushed by the parts it passes through, and a
+    // part can press it under the road.
     std::vector<double> spots;
-    for (size_t k = 0; k < obstacles.size(); ++k)
-        if (obstacles[k].kind->family == "SlidingWall" && obstacles[k].kind->name != p.introducedKind)
-            spots.push_back(obstacles[k].s - 24);
     for (size_t k = 1; k + 1 < sections.size(); ++k) {
         const Section& sec = sections[k];
         if (sec.kind == Section::Kind::Obstacle || sec.kind == Section::Kind::Jump || sec.length < 20) continue;
