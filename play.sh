@@ -7,7 +7,7 @@ BUILD=build/release
 cmake --preset release >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target lineracer
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* ]]; then
-  echo "No display here; run the game headless: $BUILD/app/lineracer --headless --frames 600"
+  echo "No display here; watch the bot race headless: $BUILD/app/lineracer --headless --autoplay --race 0"
   exit 0
 fi
 exec "$BUILD/app/lineracer" "$@"
