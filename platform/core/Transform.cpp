@@ -6,9 +6,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
-void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; MarkDirty(); }
-void Transform::SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); MarkDirty(); }
-void Transform::SetLocalScale(Vector3 s) { localScale_ = s; MarkDirty(); }
+void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; ++localChangeCount_; MarkDirty(); }
+void Transform::SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); ++localChangeCount_; MarkDirty(); }
+void Transform::SetLocalScale(Vector3 s) { localScale_ = s; ++localChangeCount_; MarkDirty(); }
 
 void Transform::MarkDirty() {
     if (worldDirty_) return;  // children of a dirty transform are dirty already
@@ -124,6 +124,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         scene->RemoveRoot(this);
     }
     parent_ = newParent;
+    reparentCount_.fetch_add(1, std::memory_order_relaxed);
     if (parent_) parent_->children_.push_back(this);
     else scene->AddRoot(this);
     worldDirty_ = false;

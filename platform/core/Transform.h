@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,9 @@ public:
     void SetLocalRotation(Quaternion q);
     void SetLocalScale(Vector3 s);
     void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
+    // Goes up on every set of the local position, rotation or scale (even to the same
+    // value), so a watcher can skip unchanged transforms without comparing values.
+    uint32_t localChangeCount() const { return localChangeCount_; }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -56,6 +61,9 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     bool IsChildOf(const Transform* ancestor) const;
+    // Goes up whenever any transform gets a new parent: lets a cache of parent chains
+    // skip walking them while nothing was reparented.
+    static uint32_t reparentCount() { return reparentCount_.load(std::memory_order_relaxed); }
     // Path of names below this transform ("A/B/C"), inactive children included.
     Transform* Find(std::string_view path) const;
     // Name path from the root, for diagnostics.
@@ -67,11 +75,13 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
 
+    uint32_t localChangeCount_ = 0;  // first: shares a cache line with the object id
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    static inline std::atomic<uint32_t> reparentCount_{0};
 
     mutable bool worldDirty_ = true;
     mutable Vector3 worldPosition_{};

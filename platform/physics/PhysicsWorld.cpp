@@ -53,6 +53,7 @@ struct BodyEntry;
 
 struct ColliderEntry {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's, fixed for its life
     WheelCollider* wheel = nullptr;
     size_t index = 0;  // in Impl::colliders
     BodyEntry* body = nullptr;
@@ -106,6 +107,10 @@ struct PairKey {
     bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
 };
 
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+};
+
 struct TouchingPair {
     PairKey key;
     Ref<Collider> a, b;  // a has the lower creation order
@@ -131,6 +136,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     bool resolveAll = true;     // a body came or went: every collider looks for its owner again
+    uint32_t seenReparents = 0;  // Transform::reparentCount() at the last owner check
+    // Per-step scratch, kept to reuse its storage.
+    std::vector<Candidate> candidates;
+    std::vector<TouchingPair> nowTouching;
+    std::unordered_map<PairKey, size_t, PairKeyHash> candidateIndex;
     std::vector<TouchingPair> touching;  // sorted by key
 
     Impl() {
@@ -145,14 +155,14 @@ struct PhysicsWorld::Impl {
 
     // ---- building ----
 
-    static Vector3 ShapeScale(const Collider* c) {
-        Vector3 s = c->transform()->lossyScale();
+    static Vector3 ShapeScale(const Transform* t) {
+        Vector3 s = t->lossyScale();
         return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
     }
 
     // World pose of the collider's shape: its object pose moved by the scaled centre.
     static btTransform ColliderPose(const ColliderEntry& e) {
-        Transform* t = e.collider->transform();
+        Transform* t = e.transform;
         Vector3 scale = t->lossyScale();
         Quaternion rot = t->rotation();
         return Pose(t->position() + rot * Vector3::Scale(e.shape.center, scale), rot);
@@ -169,7 +179,7 @@ struct PhysicsWorld::Impl {
         e.meshVertices.clear();
         e.meshIndices.clear();
         e.shape = e.collider->Shape();
-        e.builtScale = ShapeScale(e.collider);
+        e.builtScale = ShapeScale(e.transform);
         e.isTrigger = e.collider->isTrigger;
         const Vector3 s = e.builtScale;
         switch (e.shape.kind) {
@@ -259,8 +269,8 @@ struct PhysicsWorld::Impl {
         btTransform pose = ColliderPose(e);
         obj->setWorldTransform(pose);
         obj->setInterpolationWorldTransform(pose);
-        e.lastPos = e.collider->transform()->position();
-        e.lastRot = e.collider->transform()->rotation();
+        e.lastPos = e.transform->position();
+        e.lastRot = e.transform->rotation();
         world.addCollisionObject(obj.get(), group, mask);
         e.object = std::move(obj);
     }
@@ -368,9 +378,9 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    static void ChainOf(const Collider* c, Transform*& root, Transform*& parent) {
-        parent = c->transform()->parent();
-        root = c->transform();
+    static void ChainOf(Transform* t, Transform*& root, Transform*& parent) {
+        parent = t->parent();
+        root = t;
         while (root->parent()) root = root->parent();
     }
 
@@ -383,11 +393,16 @@ struct PhysicsWorld::Impl {
             if (c->isDestroyPending() || c->gameObject()->isDestroyPending()) RemoveCollider(c);
             else ++i;
         }
+        // Owners change only when a body comes or goes or something is reparented, so
+        // the parent chains need no walk while neither happened.
+        const uint32_t reparents = Transform::reparentCount();
+        const bool checkChains = resolveAll || reparents != seenReparents;
+        seenReparents = reparents;
         for (auto& owned : colliders) {
             ColliderEntry& e = *owned;
-            Transform* root;
-            Transform* parent;
-            ChainOf(e.collider, root, parent);
+            Transform* root = e.chainRoot;
+            Transform* parent = e.chainParent;
+            if (checkChains || !e.resolved) ChainOf(e.transform, root, parent);
             if (resolveAll || !e.resolved || root != e.chainRoot || parent != e.chainParent) {
                 BodyEntry* owner = FindOwner(e.collider);
                 e.resolved = true;
@@ -405,7 +420,7 @@ struct PhysicsWorld::Impl {
                 }
             }
             if (e.wheel) continue;
-            if (!(e.collider->Shape() == e.shape) || ShapeScale(e.collider) != e.builtScale ||
+            if (!(e.collider->Shape() == e.shape) || ShapeScale(e.transform) != e.builtScale ||
                 e.collider->isTrigger != e.isTrigger) {
                 BuildShape(e);
                 RefreshObject(e);
@@ -471,7 +486,7 @@ struct PhysicsWorld::Impl {
         for (auto& owned : colliders) {
             ColliderEntry& e = *owned;
             if (!e.object) continue;
-            Transform* t = e.collider->transform();
+            Transform* t = e.transform;
             Vector3 p = t->position();
             Quaternion q = t->rotation();
             if (p == e.lastPos && q == e.lastRot) continue;
@@ -694,10 +709,8 @@ struct PhysicsWorld::Impl {
     static bool Dynamic(const ColliderEntry* e) { return e->body && !e->body->rb->isKinematic; }
 
     void GatherCandidates(std::vector<Candidate>& out) {
-        struct KeyHash {
-            size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
-        };
-        std::unordered_map<PairKey, size_t, KeyHash> index;  // pair -> position in out
+        auto& index = candidateIndex;  // pair -> position in out
+        index.clear();
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -837,6 +850,7 @@ void PhysicsWorld::Add(Collider* c) {
     if (!c || c->handle_) return;
     auto e = std::make_unique<ColliderEntry>();
     e->collider = c;
+    e->transform = c->transform();
     e->wheel = dynamic_cast<WheelCollider*>(c);
     e->index = impl_->colliders.size();
     c->handle_ = e.get();
@@ -913,9 +927,11 @@ void PhysicsWorld::Step(float dt) {
     w.WriteBack();
 
     // Which pairs touch now, against the pairs that touched after the last step.
-    std::vector<Candidate> candidates;
+    std::vector<Candidate>& candidates = w.candidates;
+    candidates.clear();
     w.GatherCandidates(candidates);
-    std::vector<TouchingPair> now;
+    std::vector<TouchingPair>& now = w.nowTouching;
+    now.clear();
     std::vector<ContactEvent> events;
     now.reserve(candidates.size());
     for (Candidate& c : candidates) {
@@ -944,7 +960,7 @@ void PhysicsWorld::Step(float dt) {
         if (it != now.end() && it->key == old.key) continue;
         events.push_back({ContactEvent::TriggerExit, old.key, old.a, old.b, {}, {}, {}});
     }
-    w.touching = std::move(now);
+    std::swap(w.touching, now);
     std::stable_sort(events.begin(), events.end(), [](const ContactEvent& x, const ContactEvent& y) {
         return x.key < y.key;
     });

@@ -38,14 +38,20 @@ void Spline::EnsureCurrent() {
     if (PointsChanged()) Rebuild();
 }
 
-bool Spline::PointsChanged() const {
+bool Spline::PointsChanged() {
     const auto& children = transform()->children();
     size_t k = 0;
     for (size_t i = 0; i < children.size(); ++i) {
-        if (children[i]->id() != childIds_[i]) return true;
+        const Transform* child = children[i];
+        if (child->id() != childIds_[i]) return true;
         if (!childIsPoint_[i]) continue;
-        if (children[i]->localPosition() != pointPositions_[k] || children[i]->localRotation() != pointRotations_[k])
-            return true;
+        // Set again since last seen: only a different value counts (an animation may
+        // write the same pose every frame).
+        if (child->localChangeCount() != pointChangeCounts_[k]) {
+            if (child->localPosition() != pointPositions_[k] || child->localRotation() != pointRotations_[k])
+                return true;
+            pointChangeCounts_[k] = child->localChangeCount();
+        }
         ++k;
     }
     return false;
@@ -57,6 +63,7 @@ void Spline::Rebuild() {
     childIsPoint_.clear();
     pointPositions_.clear();
     pointRotations_.clear();
+    pointChangeCounts_.clear();
     std::vector<float> rolls;
     for (Transform* child : children) {
         childIds_.push_back(child->id());
@@ -65,6 +72,7 @@ void Spline::Rebuild() {
         if (!point) continue;
         pointPositions_.push_back(child->localPosition());
         pointRotations_.push_back(child->localRotation());
+        pointChangeCounts_.push_back(child->localChangeCount());
         rolls.push_back(child->localEulerAngles().z);
     }
     curve_.Build(pointPositions_, rolls);

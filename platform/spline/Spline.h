@@ -46,7 +46,7 @@ public:
 
 private:
     void EnsureCurrent();
-    bool PointsChanged() const;
+    bool PointsChanged();
     void Rebuild();
 
     SplineCurve curve_;
@@ -55,6 +55,8 @@ private:
     std::vector<char> childIsPoint_;
     std::vector<Vector3> pointPositions_;
     std::vector<Quaternion> pointRotations_;
+    // Each point's local change count when last seen: an unset point is not compared.
+    std::vector<uint32_t> pointChangeCounts_;
     bool built_ = false;
     int checkedFrame_ = -1;
 };

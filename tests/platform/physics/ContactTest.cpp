@@ -207,3 +207,28 @@ TEST_F(ContactTest, ChildCollidersOfABodyAreReportedOnTheirOwnAndToTheBody) {
     EXPECT_EQ(hit.collider->gameObject()->name, "Nose");
     EXPECT_EQ(hit.rigidbody, Find("Car")->GetComponent<Rigidbody>());
 }
+
+TEST_F(ContactTest, ColliderFollowsItsOwnerWhenItOrAnAncestorIsReparented) {
+    LoadSceneJson(kZoneScene);
+    Collider* zone = Find("Obstacle/Zone")->GetComponent<Collider>();
+    Transform* obstacle = Find("Obstacle")->transform();
+    Transform* car = Find("Car")->transform();
+    Rigidbody* body = car->GetComponent<Rigidbody>();
+    ASSERT_TRUE(zone && body);
+    Step();
+    EXPECT_EQ(zone->attachedRigidbody(), nullptr);
+    struct Move { Transform* who; Transform* under; bool owned; };
+    const Move moves[] = {
+        {obstacle, car, true},                 // an ancestor moves under the body
+        {obstacle, nullptr, false},            // and back out
+        {zone->transform(), car, true},        // the collider itself
+        {zone->transform(), obstacle, false},
+    };
+    for (const Move& m : moves) {
+        m.who->SetParent(m.under);
+        Step();
+        EXPECT_EQ(zone->attachedRigidbody(), m.owned ? body : nullptr) << m.who->gameObject()->name;
+        Step();  // and it stays so while nothing moves
+        EXPECT_EQ(zone->attachedRigidbody(), m.owned ? body : nullptr) << m.who->gameObject()->name;
+    }
+}

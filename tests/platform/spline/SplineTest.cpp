@@ -142,6 +142,14 @@ TEST_F(SplineComponentTest, LineRebuildsWhenControlPointsAreAddedOrMoved) {
     Find("Line/p1")->transform()->SetPosition({10, 0, 5});
     Step();
     EXPECT_GT(line->PositionAt(10).z, 2);
+    // A point set to its own value, then moved or turned in later frames.
+    Transform* last = Find("Line/p")->transform();
+    last->SetLocalPosition(last->localPosition());
+    Step();
+    EXPECT_NEAR(line->RollAt(line->Length()), 0, 0.01f);
+    last->SetLocalEulerAngles({0, 0, 30});
+    Step();
+    EXPECT_NEAR(line->RollAt(line->Length()), 30, 0.01f);
 }
 
 TEST_F(SplineComponentTest, FollowerClampsAtBothEndsAndReverses) {
