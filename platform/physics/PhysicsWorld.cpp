@@ -708,6 +708,35 @@ struct PhysicsWorld::Impl {
 
     static bool Dynamic(const ColliderEntry* e) { return e->body && !e->body->rb->isKinematic; }
 
+    // Deepest overlap of two colliders measured afresh this step. A persistent manifold
+    // can keep stale points between turned boxes until their world-aligned bounds part,
+    // which would hold a trigger "inside" long after the shapes separated.
+    float FreshDistance(ColliderEntry* a, ColliderEntry* b) {
+        auto objectOf = [](ColliderEntry* e) -> btCollisionObject* {
+            if (e->object) return e->object.get();
+            return e->body ? e->body->body.get() : nullptr;
+        };
+        btCollisionObject* oa = objectOf(a);
+        btCollisionObject* ob = objectOf(b);
+        if (!oa || !ob) return 1e30f;
+        struct Probe : btCollisionWorld::ContactResultCallback {
+            ColliderEntry* a;
+            ColliderEntry* b;
+            float deepest = 1e30f;
+            Probe(ColliderEntry* a_, ColliderEntry* b_) : a(a_), b(b_) {}
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                     const btCollisionObjectWrapper* w1, int, int index1) override {
+                ColliderEntry* e0 = EntryOf(w0->getCollisionObject(), index0);
+                ColliderEntry* e1 = EntryOf(w1->getCollisionObject(), index1);
+                if ((e0 == a && e1 == b) || (e0 == b && e1 == a))
+                    deepest = std::min(deepest, static_cast<float>(cp.getDistance()));
+                return 0;
+            }
+        } probe(a, b);
+        world.contactPairTest(oa, ob, probe);
+        return probe.deepest;
+    }
+
     void GatherCandidates(std::vector<Candidate>& out) {
         auto& index = candidateIndex;  // pair -> position in out
         index.clear();
@@ -940,6 +969,7 @@ void PhysicsWorld::Step(float dt) {
         auto it = std::lower_bound(w.touching.begin(), w.touching.end(), key,
                                    [](const TouchingPair& t, const PairKey& k) { return t.key < k; });
         bool was = it != w.touching.end() && it->key == key && it->trigger == trigger;
+        if (trigger) c.minDistance = std::max(c.minDistance, w.FreshDistance(c.a, c.b));
         if (c.minDistance > (was ? kKeepTouching : 0.0f)) continue;
         now.push_back({key, c.a->collider, c.b->collider, trigger});
         if (was) continue;

@@ -232,3 +232,27 @@ TEST_F(ContactTest, ColliderFollowsItsOwnerWhenItOrAnAncestorIsReparented) {
         EXPECT_EQ(zone->attachedRigidbody(), m.owned ? body : nullptr) << m.who->gameObject()->name;
     }
 }
+
+// A turned obstacle zone and a car driving through it square to the zone: the exit comes
+// when the boxes themselves part, not when their world-aligned bounds do.
+TEST_F(ContactTest, TurnedTriggerReportsItsExitWhenTheBoxesPart) {
+    LoadSceneJson(R"({"objects": [
+        {"name": "Zone", "rotation": [0, -20, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [12.4, 3, 2.25]}]},
+        {"name": "Car", "rotation": [0, -20, 0], "components": [{"type": "Rigidbody", "isKinematic": true},
+                                                               {"type": "BoxCollider", "size": [1.8, 1.1, 4]}]}]})");
+    GameObject* car = Find("Car");
+    Vector3 forward = car->transform()->forward();
+    car->transform()->SetPosition(forward * -10.0f);
+    ContactLog* log = Log("Car");
+    std::vector<float> at;  // distance along the car's way at each event
+    for (int i = 0; i < 100; ++i) {
+        car->transform()->Translate(forward * 0.2f);
+        size_t before = log->events.size();
+        Step();
+        if (log->events.size() != before) at.push_back(Vector3::Dot(car->transform()->position(), forward));
+    }
+    ASSERT_EQ(log->events, (Events{"enter Zone#Untagged", "exit Zone#Untagged"}));
+    // The boxes touch from -3.125 m to +3.125 m (half lengths 2 + 1.125).
+    EXPECT_NEAR(at[0], -3.1f, 0.25f);
+    EXPECT_NEAR(at[1], 3.1f + 0.2f, 0.25f);
+}
