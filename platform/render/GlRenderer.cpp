@@ -166,7 +166,7 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour per quad: nothing to interpolate
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -176,7 +176,7 @@ void main() {
 
 constexpr const char* kOverlayFs = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 oColor;
 void main() { oColor = vColor * texture(uTex, vUv); }
@@ -316,6 +316,8 @@ public:
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(8));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(16));
+        glGenBuffers(1, &overlayIbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
         glBindVertexArray(0);
 
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -335,6 +337,7 @@ public:
         glDeleteBuffers(1, &instanceVbo_);
         glDeleteBuffers(1, &quadVbo_);
         glDeleteBuffers(1, &overlayVbo_);
+        glDeleteBuffers(1, &overlayIbo_);
         glDeleteVertexArrays(1, &quadVao_);
         glDeleteVertexArrays(1, &overlayVao_);
         glDeleteTextures(1, &whiteTexture_);
@@ -635,6 +638,48 @@ private:
         ++stats_.drawCalls;
     }
 
+    // Vertices and texture runs of the overlay; rebuilt and uploaded only when the quads
+    // differ from the last frame's, so a still UI hands nothing over.
+    void PrepareOverlay(const std::vector<OverlayQuad>& quads) {
+        static_assert(sizeof(OverlayQuad) == 12 * sizeof(float) + sizeof(void*), "quads compare bytewise: no padding");
+        if (overlayValid_ && quads.size() == overlayQuads_.size() &&
+            (quads.empty() || std::memcmp(quads.data(), overlayQuads_.data(), quads.size() * sizeof(OverlayQuad)) == 0))
+            return;
+        overlayQuads_.assign(quads.begin(), quads.end());
+        overlayValid_ = true;
+        overlayRuns_.clear();
+        scratch_.clear();
+        size_t drawn = 0;
+        for (size_t start = 0; start < quads.size();) {
+            const Texture2D* t = quads[start].texture;
+            OverlayRun run{t, drawn, 0};
+            for (; start < quads.size() && quads[start].texture == t; ++start) {
+                const OverlayQuad& q = quads[start];
+                // Nothing to blend: fully transparent or empty quads cost fill and vertices.
+                if (q.color.a <= 0 || q.x1 == q.x0 || q.y1 == q.y0) continue;
+                const float c[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
+                const float corners[4][4] = {{q.x0, q.y0, q.u0, q.v1}, {q.x1, q.y0, q.u1, q.v1},
+                                             {q.x1, q.y1, q.u1, q.v0}, {q.x0, q.y1, q.u0, q.v0}};
+                for (const auto& k : corners) scratch_.insert(scratch_.end(), {k[0], k[1], k[2], k[3], c[0], c[1], c[2], c[3]});
+                ++run.count;
+            }
+            if (run.count) overlayRuns_.push_back(run);
+            drawn += run.count;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STATIC_DRAW);
+        // The same two triangles per quad as ever (0 1 2, 0 2 3), so pixels do not move.
+        if (drawn > overlayIndexQuads_) {
+            overlayIndexQuads_ = std::max(drawn, overlayIndexQuads_ * 2);
+            std::vector<uint32_t> indices;
+            indices.reserve(overlayIndexQuads_ * 6);
+            for (uint32_t i = 0; i < overlayIndexQuads_; ++i)
+                indices.insert(indices.end(), {i * 4, i * 4 + 1, i * 4 + 2, i * 4, i * 4 + 2, i * 4 + 3});
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                         GL_STATIC_DRAW);
+        }
+    }
+
     void DrawOverlay(const RenderFrame& frame) {
         if (frame.overlay.empty()) return;
         glDisable(GL_DEPTH_TEST);
@@ -646,36 +691,34 @@ private:
         glUniform1i(overlay_.tex, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(overlayVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-        size_t start = 0;
-        while (start < frame.overlay.size()) {
-            const Texture2D* t = frame.overlay[start].texture;
-            size_t end = start;
-            scratch_.clear();
-            for (; end < frame.overlay.size() && frame.overlay[end].texture == t; ++end) {
-                const OverlayQuad& q = frame.overlay[end];
-                const float c[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
-                const float corners[6][4] = {{q.x0, q.y0, q.u0, q.v1}, {q.x1, q.y0, q.u1, q.v1}, {q.x1, q.y1, q.u1, q.v0},
-                                             {q.x0, q.y0, q.u0, q.v1}, {q.x1, q.y1, q.u1, q.v0}, {q.x0, q.y1, q.u0, q.v0}};
-                for (const auto& k : corners) scratch_.insert(scratch_.end(), {k[0], k[1], k[2], k[3], c[0], c[1], c[2], c[3]});
-            }
-            glBindTexture(GL_TEXTURE_2D, TextureFor(t));
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((end - start) * 6));
+        PrepareOverlay(frame.overlay);
+        for (const OverlayRun& run : overlayRuns_) {
+            glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+            auto first = static_cast<GLuint>(run.first * 4), last = static_cast<GLuint>((run.first + run.count) * 4 - 1);
+            glDrawRangeElements(GL_TRIANGLES, first, last, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(run.first * 6 * sizeof(uint32_t)));
             ++stats_.drawCalls;
-            start = end;
         }
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
     }
 
+    struct OverlayRun {
+        const Texture2D* texture;
+        size_t first, count;  // in quads
+    };
+
     Program mesh_, shadow_, particle_, overlay_;
-    GLuint instanceVbo_ = 0, quadVbo_ = 0, quadVao_ = 0, overlayVbo_ = 0, overlayVao_ = 0, whiteTexture_ = 0;
+    GLuint instanceVbo_ = 0, quadVbo_ = 0, quadVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0, overlayVao_ = 0, whiteTexture_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::vector<const DrawItem*> order_;
     std::vector<Instance> instances_;
     std::vector<float> scratch_;
+    std::vector<OverlayQuad> overlayQuads_;
+    std::vector<OverlayRun> overlayRuns_;
+    size_t overlayIndexQuads_ = 0;
+    bool overlayValid_ = false;
     Stats stats_;
 };
 

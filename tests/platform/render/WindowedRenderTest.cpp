@@ -6,6 +6,8 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderBackend.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderFrame.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -103,6 +105,36 @@ TEST_F(WindowedRenderTest, BackgroundIsTheFogColourAndTheBoxChangesWithItsMateri
     Color c = png.GetPixel(90, 160);
     EXPECT_EQ(static_cast<int>(c.b * 255 + 0.5f), centre.b);
     EXPECT_EQ(png.GetPixel(0, 0), Color::FromBytes(0x40, 0x80, 0xC0));
+}
+
+// The overlay keeps last frame's vertices while its quads stay the same: a change must
+// still show, and clear or empty quads draw nothing.
+TEST_F(WindowedRenderTest, OverlayQuadsRedrawWhenTheyChange) {
+    RenderFrame frame;
+    frame.width = 180;
+    frame.height = 320;
+    OverlayQuad left;
+    left.x1 = 90, left.y1 = 320;
+    left.color = Color::red();
+    OverlayQuad clear = left, empty = left;
+    clear.x1 = 180, clear.color = Color{0, 1, 0, 0};
+    empty.x0 = empty.x1 = 120, empty.color = Color{0, 1, 0, 1};
+    frame.overlay = {left, clear, empty};
+    std::vector<uint8_t> rgba;
+    auto at = [&](int x) { return std::vector<int>{rgba[static_cast<size_t>(x) * 4], rgba[static_cast<size_t>(x) * 4 + 1], rgba[static_cast<size_t>(x) * 4 + 2]}; };
+    struct Case {
+        Color left;
+        std::vector<int> leftPixel;
+    };
+    for (const Case& c : {Case{Color::red(), {255, 0, 0}}, Case{Color::red(), {255, 0, 0}}, Case{Color{0, 0, 1, 1}, {0, 0, 255}}}) {
+        frame.overlay[0].color = c.left;
+        gl_->gl().Draw(frame);
+        ASSERT_TRUE(gl_->gl().ReadPixels(180, 320, rgba));
+        EXPECT_EQ(at(10), c.leftPixel);
+        EXPECT_EQ(at(150), (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ(at(120), (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ(gl_->gl().stats().drawCalls, 1);
+    }
 }
 
 }  // namespace
