@@ -13,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEngineConfig.h"
 
 namespace {
 
@@ -33,12 +34,7 @@ constexpr const char* kObstacle = R"({
 void BM_AnimateObstacles(benchmark::State& state) {
     Debug::SetQuiet(true);
     TempDir dir;
-    EngineConfig c;
-    c.assetsRoot = LINERACER_TEST_ASSETS;
-    c.userDir = dir.path() + "/data";
-    c.configDir = dir.path() + "/config";
-    c.logToFile = false;
-    Engine engine(c);
+    Engine engine(TestEngineConfig(dir));
     engine.LoadSceneFromJson(R"({"objects": []})");
     std::string error;
     auto ctl = AnimatorController::FromJson(JsonValue::Parse(kObstacle, &error), error);

@@ -12,21 +12,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEngineConfig.h"
 
 namespace {
 
 struct AudioBenchEngine {
     TempDir dir;
     Engine engine;
-    AudioBenchEngine() : engine(Config(dir.path())) {}
-    static EngineConfig Config(const std::string& d) {
-        EngineConfig c;
-        c.assetsRoot = LINERACER_TEST_ASSETS;
-        c.userDir = d;
-        c.seed = 1;
-        c.logToFile = false;
-        return c;
-    }
+    AudioBenchEngine() : engine(TestEngineConfig(dir)) {}
 };
 
 // Frames with N looping sources under the null device: the audio module's bookkeeping.

@@ -11,6 +11,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/Resources.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEngineConfig.h"
 
 namespace {
 
@@ -19,12 +20,7 @@ struct CarBenchEngine {
     std::unique_ptr<Engine> engine;
     CarBenchEngine() {
         Debug::SetQuiet(true);
-        EngineConfig c;
-        c.userDir = dir.path();
-        c.configDir = dir.path();
-        c.seed = 1;
-        c.logToFile = false;
-        engine = std::make_unique<Engine>(c);
+        engine = std::make_unique<Engine>(TestEngineConfig(dir));
         engine->LoadSceneFromJson(R"({"objects": [{"name": "Holder"}]})");
     }
 };

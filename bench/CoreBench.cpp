@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/store/PreferenceStore.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEngineConfig.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -43,14 +44,7 @@ public:
 struct BenchEngine {
     TempDir dir;
     Engine engine;
-    BenchEngine() : engine(Config(dir.path())) {}
-    static EngineConfig Config(const std::string& d) {
-        EngineConfig c;
-        c.userDir = d;
-        c.seed = 1;
-        c.logToFile = false;
-        return c;
-    }
+    BenchEngine() : engine(TestEngineConfig(dir)) {}
 };
 
 std::string SceneJson(int objects) {

@@ -7,18 +7,11 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEngineConfig.h"
 
 namespace {
 
-EngineConfig BenchConfig(const TempDir& dir) {
-    EngineConfig c;
-    c.assetsRoot = LINERACER_TEST_ASSETS;
-    c.userDir = dir.path() + "/data";
-    c.configDir = dir.path() + "/config";
-    c.seed = 1;
-    c.logToFile = false;
-    return c;
-}
+EngineConfig BenchConfig(const TempDir& dir) { return TestEngineConfig(dir); }
 
 // A launch: the tables are read from disk and the first-launch profile is written.
 void BM_DataManagerFirstLaunch(benchmark::State& state) {

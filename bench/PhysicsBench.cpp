@@ -16,18 +16,11 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Mesh.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEngineConfig.h"
 
 namespace {
 
-EngineConfig BenchConfig(const TempDir& dir) {
-    EngineConfig c;
-    c.assetsRoot = LINERACER_TEST_ASSETS;
-    c.userDir = dir.path() + "/data";
-    c.configDir = dir.path() + "/config";
-    c.seed = 1;
-    c.logToFile = false;
-    return c;
-}
+EngineConfig BenchConfig(const TempDir& dir) { return TestEngineConfig(dir); }
 
 // A gently rolling road of 100 x 100 quads: 20,000 triangles over 200 x 200 m.
 std::unique_ptr<Mesh> MakeRoad() {

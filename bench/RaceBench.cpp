@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "race/RaceDevEntry.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEngineConfig.h"
 
 namespace {
 
@@ -15,13 +16,7 @@ namespace {
 void BM_HeadlessRace(benchmark::State& state) {
     Debug::SetQuiet(true);
     TempDir dir;
-    EngineConfig c;
-    c.assetsRoot = LINERACER_TEST_ASSETS;
-    c.userDir = dir.path() + "/data";
-    c.configDir = dir.path() + "/config";
-    c.seed = 1;
-    c.logToFile = false;
-    Engine engine(c);
+    Engine engine(TestEngineConfig(dir));
     EventCenter::m_EventDict.clear();
     DataManager::ResetInstanceForTests();
     DataManager::Instance();

@@ -17,6 +17,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SdlBackends.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEngineConfig.h"
 
 // Frame cost of the GL renderer at the phone's 540 x 960 on llvmpipe: run under Xvfb or
 // with no display (SDL's offscreen driver). Each frame ends with glFinish so the time is
@@ -31,12 +32,7 @@ struct WindowedEngine {
 
     bool Open() {
         Debug::SetQuiet(true);
-        EngineConfig c;
-        c.userDir = dir.path();
-        c.configDir = dir.path();
-        c.seed = 1;
-        c.logToFile = false;
-        engine = std::make_unique<Engine>(c);
+        engine = std::make_unique<Engine>(TestEngineConfig(dir));
         SdlWindowOptions o;
         o.hidden = true;
         o.vsync = false;

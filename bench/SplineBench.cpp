@@ -9,6 +9,7 @@
 #include "platform/spline/Spline.h"
 #include "platform/spline/SplineFollower.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEngineConfig.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ namespace {
 void BM_SplineFollowerStep(benchmark::State& state) {
     Debug::SetQuiet(true);
     TempDir dir;
-    EngineConfig c;
-    c.assetsRoot = LINERACER_TEST_ASSETS;
-    c.userDir = dir.path() + "/data";
-    c.configDir = dir.path() + "/config";
-    c.logToFile = false;
-    Engine engine(c);
+    Engine engine(TestEngineConfig(dir));
     engine.LoadSceneFromJson(R"({"objects": []})");
     GameObject* lineObj = GameObject::Create("CurvayPlayerCar");
     auto* line = lineObj->AddComponent<Spline>();

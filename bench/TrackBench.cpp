@@ -9,16 +9,12 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/Resources.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEngineConfig.h"
 
 namespace {
 
 std::unique_ptr<Engine> MakeEngine(const TempDir& dir) {
-    EngineConfig c;
-    c.assetsRoot = LINERACER_TEST_ASSETS;
-    c.userDir = dir.path() + "/data";
-    c.configDir = dir.path() + "/config";
-    c.logToFile = false;
-    auto engine = std::make_unique<Engine>(c);
+    auto engine = std::make_unique<Engine>(TestEngineConfig(dir));
     engine->LoadSceneFromJson(R"({"objects": []})");
     return engine;
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEngineConfig.h"
 
 // Layout and drawing of a canvas of 500 elements (100 of them texts) at the phone's
 // 540 x 960: the CPU side headless (canvas pass plus the screen quads), and whole GL
@@ -36,12 +37,7 @@ struct UiEngine {
 
     bool Open(bool windowed) {
         Debug::SetQuiet(true);
-        EngineConfig c;
-        c.userDir = dir.path();
-        c.configDir = dir.path();
-        c.seed = 1;
-        c.logToFile = false;
-        engine = std::make_unique<Engine>(c);
+        engine = std::make_unique<Engine>(TestEngineConfig(dir));
         if (windowed) {
             SdlWindowOptions o;
             o.hidden = true;

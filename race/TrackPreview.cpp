@@ -59,18 +59,7 @@ bool TrackPreview::Render(Engine& engine, const std::string& index, const std::s
         Debug::LogError("--track-preview needs a race index or \"bonus\" + a bonus index, got \"" + index + "\"");
         return false;
     }
-    if (engine.window().isHeadless()) {
-        SdlWindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        SdlBackends backends = CreateSdlBackends(options);
-        if (!backends) {
-            Debug::LogError("Track preview: " + backends.error);
-            return false;
-        }
-        engine.SetWindow(std::move(backends.window));
-        engine.SetRenderer(std::move(backends.renderer));
-    }
+    if (!EnsureHiddenWindow(engine, "Track preview")) return false;
     if (!engine.LoadSceneFromJson(R"({"objects": []})", "track preview")) return false;
     auto* prefab = Resources::Load<Prefab>(path);
     if (!prefab) {

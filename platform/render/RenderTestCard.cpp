@@ -148,18 +148,7 @@ void RenderTestCard::Build() {
 }
 
 bool RenderTestCard::Render(Engine& engine, const std::string& pngPath) {
-    if (engine.window().isHeadless()) {
-        SdlWindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        SdlBackends backends = CreateSdlBackends(options);
-        if (!backends) {
-            Debug::LogError("Render test card: " + backends.error);
-            return false;
-        }
-        engine.SetWindow(std::move(backends.window));
-        engine.SetRenderer(std::move(backends.renderer));
-    }
+    if (!EnsureHiddenWindow(engine, "Render test card")) return false;
     if (!engine.LoadSceneFromJson(R"({"objects": []})", "render test card")) return false;
     Build();
     // Long enough for the exhaust to fill its trail.

@@ -1,5 +1,8 @@
 #include "platform/render/SdlBackends.h"
 
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SdlContext.h"
@@ -16,4 +19,21 @@ SdlBackends CreateSdlBackends(const SdlWindowOptions& options) {
     out.window = std::make_unique<SdlWindow>(context);
     out.renderer = std::make_unique<GlRenderBackend>(context, std::move(gl));
     return out;
+}
+
+bool EnsureHiddenWindow(Engine& engine, const std::string& who, int width, int height) {
+    if (!engine.window().isHeadless()) return true;
+    SdlWindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.vsync = false;
+    SdlBackends backends = CreateSdlBackends(options);
+    if (!backends) {
+        Debug::LogError(who + ": " + backends.error);
+        return false;
+    }
+    engine.SetWindow(std::move(backends.window));
+    engine.SetRenderer(std::move(backends.renderer));
+    return true;
 }

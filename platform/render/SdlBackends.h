@@ -28,3 +28,9 @@ struct SdlBackends {
 };
 
 SdlBackends CreateSdlBackends(const SdlWindowOptions& options = {});
+
+class Engine;
+// For tools that draw a picture: gives a headless engine a hidden window of the given
+// size (an engine that has a window keeps it). False, with "<who>: <reason>" logged, when
+// no window can be made.
+bool EnsureHiddenWindow(Engine& engine, const std::string& who, int width = 540, int height = 960);

@@ -414,20 +414,7 @@ void UiGallery::SetStates() {
 }
 
 bool UiGallery::Render(Engine& engine, const std::string& pngPath) {
-    if (engine.window().isHeadless()) {
-        SdlWindowOptions options;
-        options.width = 1080;
-        options.height = 960;
-        options.hidden = true;
-        options.vsync = false;
-        SdlBackends backends = CreateSdlBackends(options);
-        if (!backends) {
-            Debug::LogError("UI gallery: " + backends.error);
-            return false;
-        }
-        engine.SetWindow(std::move(backends.window));
-        engine.SetRenderer(std::move(backends.renderer));
-    }
+    if (!EnsureHiddenWindow(engine, "UI gallery", 1080, 960)) return false;
     if (!engine.LoadSceneFromJson(R"({"objects": []})", "UI gallery")) return false;
     Build();
     engine.Frame(1.0f / 60.0f);

@@ -1,17 +1,9 @@
 #include "tests/support/EngineTest.h"
 
 #include "platform/core/Transform.h"
+#include "tests/support/TestEngineConfig.h"
 
-EngineConfig EngineTest::MakeConfig() const {
-    EngineConfig c;
-    c.assetsRoot = LINERACER_TEST_ASSETS;
-    c.userDir = userDir_->path() + "/data";
-    c.configDir = userDir_->path() + "/config";
-    c.seed = seed_;
-    c.headless = true;
-    c.logToFile = false;
-    return c;
-}
+EngineConfig EngineTest::MakeConfig() const { return TestEngineConfig(*userDir_, seed_); }
 
 void EngineTest::SetUp() {
     userDir_ = std::make_unique<TempDir>();

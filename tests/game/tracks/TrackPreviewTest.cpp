@@ -9,6 +9,7 @@
 #include "platform/render/Texture2D.h"
 #include "race/TrackPreview.h"
 #include "tests/game/tracks/TrackTestSupport.h"
+#include "tests/support/HiddenWindow.h"
 
 TEST(TrackPreviewPath, NamesRaceAndBonusTracks) {
     const std::pair<const char*, const char*> cases[] = {
@@ -22,15 +23,8 @@ class TrackPreviewTest : public TrackTest {
 protected:
     void SetUp() override {
         TrackTest::SetUp();
-        SdlWindowOptions options;
-        options.width = 180;
-        options.height = 320;
-        options.hidden = true;
-        options.vsync = false;
-        SdlBackends backends = CreateSdlBackends(options);
-        if (!backends) GTEST_SKIP() << "no GL window: " << backends.error;
-        engine().SetWindow(std::move(backends.window));
-        engine().SetRenderer(std::move(backends.renderer));
+        std::string error;
+        if (!AttachHiddenWindow(engine(), 180, 320, error)) GTEST_SKIP() << "no GL window: " << error;
     }
 
     // Distinct colours in a region of the picture, coarsely binned.
@@ -65,3 +59,4 @@ TEST_F(TrackPreviewTest, ShowsTheTrackFromAboveAndFromTheStart) {
     EXPECT_FALSE(TrackPreview::Render(engine(), "nine", userDir_->path() + "/none.png"));
     EXPECT_TRUE(ErrorContains("--track-preview"));
 }
+

@@ -14,6 +14,7 @@
 #include "platform/render/SdlBackends.h"
 #include "platform/render/Texture2D.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/HiddenWindow.h"
 
 namespace {
 
@@ -23,16 +24,9 @@ class WindowedRenderTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SdlWindowOptions options;
-        options.width = 180;
-        options.height = 320;
-        options.hidden = true;
-        options.vsync = false;
-        SdlBackends backends = CreateSdlBackends(options);
-        if (!backends) GTEST_SKIP() << "no GL window: " << backends.error;
-        gl_ = static_cast<GlRenderBackend*>(backends.renderer.get());
-        engine().SetWindow(std::move(backends.window));
-        engine().SetRenderer(std::move(backends.renderer));
+        std::string error;
+        gl_ = AttachHiddenWindow(engine(), 180, 320, error);
+        if (!gl_) GTEST_SKIP() << "no GL window: " << error;
     }
 
     struct Pixel {

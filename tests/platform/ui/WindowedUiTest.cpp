@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiGallery.h"
 #include "tests/platform/ui/UiTest.h"
+#include "tests/support/HiddenWindow.h"
 
 namespace {
 
@@ -15,16 +16,9 @@ class WindowedUiTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        SdlWindowOptions options;
-        options.width = 360;
-        options.height = 640;
-        options.hidden = true;
-        options.vsync = false;
-        SdlBackends backends = CreateSdlBackends(options);
-        if (!backends) GTEST_SKIP() << "no GL window: " << backends.error;
-        gl_ = static_cast<GlRenderBackend*>(backends.renderer.get());
-        engine().SetWindow(std::move(backends.window));
-        engine().SetRenderer(std::move(backends.renderer));
+        std::string error;
+        gl_ = AttachHiddenWindow(engine(), 360, 640, error);
+        if (!gl_) GTEST_SKIP() << "no GL window: " << error;
     }
     // Pixels inside a screen rectangle (origin bottom-left) that differ clearly from `bg`.
     int Marked(const Rect& r, int bgR, int bgG, int bgB) const {

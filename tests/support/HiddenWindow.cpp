@@ -1,0 +1,22 @@
+#include "tests/support/HiddenWindow.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/SdlBackends.h"
+
+GlRenderBackend* AttachHiddenWindow(Engine& engine, int width, int height, std::string& error) {
+    SdlWindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.vsync = false;
+    SdlBackends backends = CreateSdlBackends(options);
+    if (!backends) {
+        error = backends.error;
+        return nullptr;
+    }
+    auto* gl = static_cast<GlRenderBackend*>(backends.renderer.get());
+    engine.SetWindow(std::move(backends.window));
+    engine.SetRenderer(std::move(backends.renderer));
+    return gl;
+}
