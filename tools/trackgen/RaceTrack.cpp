@@ -18,6 +18,7 @@ const char* const kRespawnPoint = "复活点触发器";
 
 constexpr double kObstaclePre = 30;   // straight road before the crossing
 constexpr double kObstaclePost = 16;  // and after it
+constexpr double kObstacleMaxHeading = 16;  // degrees off +Z an obstacle may stand
 constexpr double kStartLength = 40;
 constexpr double kFinishLength = 40;  // to the finish line
 constexpr double kRunOut = 35;        // road after it, for the finish animation
@@ -108,14 +109,17 @@ Layout PlanLayout(const RaceParams& p, Rng& rng) {
         double share = fillerBudget / (p.obstacles + 1) * rng.Range(0.8, 1.2);
         AddFiller(layout, drift, std::max(24.0, share), p, rng, i > 0);
         if (i == p.obstacles) break;
-        // Obstacles stand square to the world axes (heading 0): the fixed side cameras
-        // look straight across them, and their trigger boxes stay axis-aligned.
-        if (std::fabs(drift.heading) > 1e-6) {
+        // Obstacles take the road's heading where it has turned gently; after a harder
+        // turn the road bends back part of the way, so the side cameras still look across
+        // the parts. The stretch under an obstacle is straight, so its pass windows,
+        // worked out in the obstacle's own frame, hold at any heading.
+        const double target = std::clamp(drift.heading, -kObstacleMaxHeading, kObstacleMaxHeading);
+        if (std::fabs(drift.heading - target) > 1e-6) {
             Section back;
             back.kind = Section::Kind::Curve;
-            back.turnDeg = -drift.heading;
+            back.turnDeg = target - drift.heading;
             back.length = std::round(std::max(30.0, 80.0 * std::fabs(back.turnDeg) * 3.14159265 / 180.0) * 10) / 10;
-            drift.heading = 0;
+            drift.heading = target;
             layout.sections.push_back(back);
         }
         Section obs;
