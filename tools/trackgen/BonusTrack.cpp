@@ -85,17 +85,7 @@ TrackReport BuildBonusTrack(int bonusIndex, const std::string& assetsDir) {
     for (size_t k = 0; k < pieces.size(); ++k) {
         std::vector<double> st = MarkerStations(line, pieces[k], k + 1 == pieces.size());
         stations.insert(stations.end(), st.begin(), st.end());
-        const std::string meshPath = meshDir + "Road" + std::to_string(k);
-        if (!WriteBytes(assetsDir + "/" + meshPath + ".mesh", RoadMesh(line, pieces[k], theme).Encode())) {
-            report.error = "cannot write " + meshPath;
-            return report;
-        }
-        Node& piece = road.Child("Piece" + std::to_string(k));
-        Json mf = Component("MeshFilter");
-        mf.Set("mesh", meshPath);
-        piece.Add(std::move(mf));
-        piece.Add(MeshRendererJson(Materials::kRoad));
-        piece.Add(Component("MeshCollider"));
+        if (!AddRoadPiece(road, assetsDir, meshDir, k, line, pieces[k], theme, report.error)) return report;
     }
 
     // One line per bonus car body; the markers are the line's own children.

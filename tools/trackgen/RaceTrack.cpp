@@ -255,17 +255,9 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     Node& road = root.Child("Road");
     const std::string meshDir = "LevelDesign/Meshes/Track" + std::to_string(raceIndex) + "/";
     for (size_t k = 0; k < pieces.size(); ++k) {
-        const std::string meshPath = meshDir + "Road" + std::to_string(k);
-        if (!WriteBytes(assetsDir + "/" + meshPath + ".mesh", RoadMesh(line, pieces[k], theme).Encode())) {
-            report.error = "cannot write " + meshPath;
-            return report;
-        }
-        Node& piece = road.Child("Piece" + std::to_string(k));
-        Json mf = Component("MeshFilter");
-        mf.Set("mesh", meshPath);
-        piece.Add(std::move(mf));
-        piece.Add(MeshRendererJson(Materials::kRoad));
-        piece.Add(Component("MeshCollider"));
+        Node* added = AddRoadPiece(road, assetsDir, meshDir, k, line, pieces[k], theme, report.error);
+        if (!added) return report;
+        Node& piece = *added;
         const std::pair<const char*, float> groups[3] = {
             {"CurvayPlayerCar", kLaneMiddle}, {"CurvayAi1", kLaneLeft}, {"CurvayAi2", kLaneRight}};
         for (auto [group, offset] : groups) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/trackgen/Json.h"
 #include "tools/trackgen/Materials.h"
 
 std::vector<Piece> SplitPieces(const Centerline& line, double maxLength) {
@@ -305,4 +306,20 @@ bool WriteSharedMaterials(const std::string& assetsDir) {
     ok &= Write(assetsDir, kFinish, FromHex("F5F5F5"));
     ok &= Write(assetsDir, kBanner, FromHex("FF4D6D"));
     return ok;
+}
+
+Node* AddRoadPiece(Node& road, const std::string& assetsDir, const std::string& meshDir, size_t k,
+                   const Centerline& line, const Piece& piece, const Theme& theme, std::string& error) {
+    const std::string meshPath = meshDir + "Road" + std::to_string(k);
+    if (!WriteBytes(assetsDir + "/" + meshPath + ".mesh", RoadMesh(line, piece, theme).Encode())) {
+        error = "cannot write " + meshPath;
+        return nullptr;
+    }
+    Node& node = road.Child("Piece" + std::to_string(k));
+    Json mf = Component("MeshFilter");
+    mf.Set("mesh", meshPath);
+    node.Add(std::move(mf));
+    node.Add(MeshRendererJson(Materials::kRoad));
+    node.Add(Component("MeshCollider"));
+    return &node;
 }

@@ -34,6 +34,12 @@ std::vector<double> MarkerStations(const Centerline& line, const Piece& piece, b
 // in track space.
 MeshData RoadMesh(const Centerline& line, const Piece& piece, const Theme& theme);
 
+// Writes piece k's road mesh under `meshDir` and adds "Piece<k>" to `road` with its mesh,
+// the road material and a mesh collider. Null, with the reason in `error`, when the mesh
+// file cannot be written.
+Node* AddRoadPiece(Node& road, const std::string& assetsDir, const std::string& meshDir, size_t k,
+                   const Centerline& line, const Piece& piece, const Theme& theme, std::string& error);
+
 // A lane's racing line as the engine will build it from the markers (same curve code, same
 // rounded marker positions), to measure distances along it.
 class LaneLine {
