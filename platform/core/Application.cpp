@@ -1,23 +1,28 @@
 #include "platform/core/Application.h"
 
+#include <memory>
+
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineModule.h"
 
 namespace {
 
-struct Record {
-    const Engine* engine = nullptr;
+// Lives with its engine, so each engine (each test) starts with an empty record.
+class OpenedUrlRecord final : public EngineModule {
+public:
     std::vector<std::string> urls;
 };
 
-Record& CurrentRecord() {
-    static Record record;
-    const Engine* engine = Engine::Current();
-    if (record.engine != engine) {
-        record.engine = engine;
-        record.urls.clear();
+std::vector<std::string>& CurrentRecord() {
+    Engine* engine = Engine::Current();
+    if (!engine) {
+        static std::vector<std::string> withoutEngine;
+        return withoutEngine;
     }
-    return record;
+    auto* record = engine->GetModule<OpenedUrlRecord>();
+    if (!record) record = static_cast<OpenedUrlRecord*>(&engine->AddModule(std::make_unique<OpenedUrlRecord>()));
+    return record->urls;
 }
 
 }  // namespace
@@ -43,7 +48,7 @@ bool Application::OpenURL(const std::string& url) {
     }
     Engine* engine = Engine::Current();
     if (!engine || engine->config().headless) {
-        CurrentRecord().urls.push_back(url);
+        CurrentRecord().push_back(url);
         Debug::Log("OpenURL (headless, not opened): " + url);
         return true;
     }
@@ -55,4 +60,4 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
-const std::vector<std::string>& Application::OpenedUrls() { return CurrentRecord().urls; }
+const std::vector<std::string>& Application::OpenedUrls() { return CurrentRecord(); }

@@ -28,8 +28,7 @@ std::optional<std::string> StorePage::Address(std::string_view id) {
     return std::string(kDetailsAddress) + std::string(id);
 }
 
-std::string StorePage::ApplicationId() {
-    const Settings& settings = Settings::Current();
+std::string StorePage::ApplicationId(const Settings& settings) {
     std::string id = settings.GetString(kSettingKey, kDefaultId);
     if (IsApplicationId(id)) return id;
     Debug::LogError(settings.origin() + ": setting \"" + kSettingKey +
@@ -38,6 +37,6 @@ std::string StorePage::ApplicationId() {
 }
 
 bool StorePage::Open() {
-    std::optional<std::string> address = Address(ApplicationId());
+    std::optional<std::string> address = Address(ApplicationId(Settings::Current()));
     return address && Application::OpenURL(*address);
 }

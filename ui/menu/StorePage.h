@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+class Settings;
+
 // The game's own page in the phone store, which the rating dialog opens for a good
 // grade. The application id is the setting "storePageId" (a built-in default otherwise);
 // the address is made only from an id that passed the check, never from raw text.
@@ -17,8 +19,8 @@ public:
     static bool IsApplicationId(std::string_view id);
     // The store's details address for `id`; none for an id that fails the check.
     static std::optional<std::string> Address(std::string_view id);
-    // The id from the settings file; a malformed one is logged once and the default used.
-    static std::string ApplicationId();
+    // The id from these settings; a malformed one is logged once and the default used.
+    static std::string ApplicationId(const Settings& settings);
     // Hands the page's address to the platform (headless: recorded, never opened).
     static bool Open();
 };
