@@ -109,7 +109,9 @@ int main(int argc, char** argv) {
     if (windowed) {
         RunWindowed(engine, frames);
     } else {
-        engine.StepFrames(frames >= 0 ? frames : 600);
+        // A headless bot plays on through the panels: ten minutes of game time by default.
+        const int headlessFrames = cl->autoplay ? 60 * 600 : 600;
+        engine.StepFrames(frames >= 0 ? frames : headlessFrames);
     }
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;

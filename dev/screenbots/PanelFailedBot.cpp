@@ -2,7 +2,7 @@
 // play again once the button shows.
 #include "dev/AdWait.h"
 #include "dev/ScreenBots.h"
-#include "platform/core/GameObject.h"
+#include "dev/ScreenControls.h"
 
 namespace {
 struct FailedPlan {
@@ -12,10 +12,6 @@ struct FailedPlan {
     bool offerTapped = false;
     bool left = false;
 };
-bool Shown(const std::string& path) {
-    GameObject* go = PointerDriver::Find(path);
-    return go && go->activeInHierarchy();
-}
 }  // namespace
 
 REGISTER_SCREEN_BOT(PanelFailed) {
@@ -27,11 +23,11 @@ REGISTER_SCREEN_BOT(PanelFailed) {
     if (plan.left || ctx.secondsOpen < 1.0f || plan.ad.Blocking(ctx.secondsOpen)) return;
     if (plan.wantOffer && !plan.offerTapped) {
         for (const char* offer : {"BtnResurgence", "BtnTry"}) {
-            if (Shown(ctx.Path(offer)) && ctx.pointer.Tap(ctx.Path(offer))) {
+            if (ScreenControls::Shown(ctx.Path(offer)) && ctx.pointer.Tap(ctx.Path(offer))) {
                 plan.offerTapped = true;
                 return;
             }
         }
     }
-    if (Shown(ctx.Path("BtnAgain")) && ctx.pointer.Tap(ctx.Path("BtnAgain"))) plan.left = true;
+    if (ScreenControls::Shown(ctx.Path("BtnAgain")) && ctx.pointer.Tap(ctx.Path("BtnAgain"))) plan.left = true;
 }

@@ -2,8 +2,7 @@
 // as soon as it shows; home only when nothing else leads on (the last level).
 #include "dev/AdWait.h"
 #include "dev/ScreenBots.h"
-#include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
+#include "dev/ScreenControls.h"
 
 namespace {
 struct SucceedPlan {
@@ -13,11 +12,6 @@ struct SucceedPlan {
     bool videoTapped = false;
     bool left = false;
 };
-bool Usable(const std::string& path) {
-    GameObject* go = PointerDriver::Find(path);
-    Button* b = go ? go->GetComponent<Button>() : nullptr;
-    return go && go->activeInHierarchy() && b && b->interactable;
-}
 }  // namespace
 
 REGISTER_SCREEN_BOT(PanelSucceed) {
@@ -29,14 +23,14 @@ REGISTER_SCREEN_BOT(PanelSucceed) {
     if (plan.left || ctx.secondsOpen < 1.0f || plan.ad.Blocking(ctx.secondsOpen)) return;
     if (plan.wantVideo && !plan.videoTapped) {
         for (const char* video : {"BtnAd", "BtnAdProp"}) {
-            if (Usable(ctx.Path(video)) && ctx.pointer.Tap(ctx.Path(video))) {
+            if (ScreenControls::Usable(ctx.Path(video)) && ctx.pointer.Tap(ctx.Path(video))) {
                 plan.videoTapped = true;
                 return;
             }
         }
     }
     for (const char* way : {"BtnContinue", "BtnNextLevel", "BtnReturn"}) {
-        if (Usable(ctx.Path(way)) && ctx.pointer.Tap(ctx.Path(way))) {
+        if (ScreenControls::Usable(ctx.Path(way)) && ctx.pointer.Tap(ctx.Path(way))) {
             plan.left = true;
             return;
         }

@@ -2,7 +2,7 @@
 // button shows; a refused video (no video ready) ends in declining too.
 #include "dev/AdWait.h"
 #include "dev/ScreenBots.h"
-#include "platform/core/GameObject.h"
+#include "dev/ScreenControls.h"
 
 namespace {
 struct TrialPlan {
@@ -12,10 +12,6 @@ struct TrialPlan {
     bool tapped = false;
     bool done = false;
 };
-bool Shown(const std::string& path) {
-    GameObject* go = PointerDriver::Find(path);
-    return go && go->activeInHierarchy();
-}
 }  // namespace
 
 REGISTER_SCREEN_BOT(PanelTryCar) {
@@ -25,9 +21,9 @@ REGISTER_SCREEN_BOT(PanelTryCar) {
         plan.accept = std::uniform_int_distribution<int>(0, 1)(ctx.random) == 1;
     }
     if (plan.done || plan.ad.Blocking(ctx.secondsOpen)) return;
-    if (plan.accept && !plan.tapped && Shown(ctx.Path("BtnTry"))) {
+    if (plan.accept && !plan.tapped && ScreenControls::Shown(ctx.Path("BtnTry"))) {
         plan.tapped = ctx.pointer.Tap(ctx.Path("BtnTry"));
         return;
     }
-    if (Shown(ctx.Path("BtnNo")) && (!plan.accept || plan.tapped)) plan.done = ctx.pointer.Tap(ctx.Path("BtnNo"));
+    if (ScreenControls::Shown(ctx.Path("BtnNo")) && (!plan.accept || plan.tapped)) plan.done = ctx.pointer.Tap(ctx.Path("BtnNo"));
 }

@@ -14,9 +14,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiMethodRegistry.h"
 #include "race/GameControl.h"
-#include "thirdsdk/ThirdSdkAdsController.h"
 #include "thirdsdk/ThirdSdkEventController.h"
 #include "thirdsdk/ThirdSdkRemoteConfig.h"
+#include "ui/race/AdOffer.h"
 #include "ui/race/GoldText.h"
 #include "ui/race/TrialCars.h"
 #include "ui/race/UIManager.h"
@@ -36,8 +36,6 @@ REGISTER_UI_METHOD(PanelFailed, OnClickBtnRestart)
 REGISTER_UI_METHOD(PanelFailed, OnClickHome)
 REGISTER_UI_METHOD(PanelFailed, OnClickBtnTry)
 REGISTER_UI_METHOD(PanelFailed, OnClickBtnResurgence)
-
-using ThirdSdk::ThirdSdkAdsController;
 
 namespace {
 void SetActive(const Ref<GameObject>& ref, bool active) {
@@ -98,6 +96,7 @@ void PanelFailed::Start() {
         }
     }
     SetText(txtGold, GoldText::Format(dm.GetGold()));
+    Debug::Log("PanelFailed: race " + std::to_string(dm.leve) + " lost, " + GoldText::Format(dm.GetGold()) + " gold");
     ThirdSdkEventController::Instance().Event23(dm.leve);
 }
 
@@ -112,15 +111,7 @@ bool PanelFailed::BeginLeaving() {
 void PanelFailed::OnClickBtnRestart() {
     PlayClick();
     if (!BeginLeaving()) return;
-    ThirdSdkAdsController& ads = ThirdSdkAdsController::Instance();
-    if (ads.IsInterstitialAvailability()) {
-        Ref<PanelFailed> self(this);
-        ads.ShowInterstitial([self] {
-            if (PanelFailed* panel = self.get()) panel->CallOnClickBtnRestart();
-        });
-    } else {
-        CallOnClickBtnRestart();
-    }
+    AdOffer::InterstitialThen(this, &PanelFailed::CallOnClickBtnRestart);
 }
 
 void PanelFailed::CallOnClickBtnRestart() {
@@ -131,15 +122,7 @@ void PanelFailed::CallOnClickBtnRestart() {
 void PanelFailed::OnClickHome() {
     PlayClick();
     if (!BeginLeaving()) return;
-    ThirdSdkAdsController& ads = ThirdSdkAdsController::Instance();
-    if (ads.IsInterstitialAvailability()) {
-        Ref<PanelFailed> self(this);
-        ads.ShowInterstitial([self] {
-            if (PanelFailed* panel = self.get()) panel->CallOnClickHome();
-        });
-    } else {
-        CallOnClickHome();
-    }
+    AdOffer::InterstitialThen(this, &PanelFailed::CallOnClickHome);
 }
 
 void PanelFailed::CallOnClickHome() {
@@ -150,15 +133,7 @@ void PanelFailed::CallOnClickHome() {
 void PanelFailed::OnClickBtnResurgence() {
     PlayClick();
     if (leaving_) return;
-    ThirdSdkAdsController& ads = ThirdSdkAdsController::Instance();
-    if (!ads.IsRewardedVideoAvailability()) {
-        if (uIManager) uIManager->ShowPanelTiShi(0);
-        return;
-    }
-    Ref<PanelFailed> self(this);
-    ads.ShowRewardedVideo([self](AdvertisingReturn result) {
-        if (PanelFailed* panel = self.get()) panel->CallOnClickBtnResurgence(result);
-    });
+    if (!AdOffer::RewardedVideo(this, &PanelFailed::CallOnClickBtnResurgence) && uIManager) uIManager->ShowPanelTiShi(0);
 }
 
 void PanelFailed::CallOnClickBtnResurgence(AdvertisingReturn result) {
@@ -173,15 +148,7 @@ void PanelFailed::CallOnClickBtnResurgence(AdvertisingReturn result) {
 void PanelFailed::OnClickBtnTry() {
     PlayClick();
     if (leaving_) return;
-    ThirdSdkAdsController& ads = ThirdSdkAdsController::Instance();
-    if (ads.IsRewardedVideoAvailability()) {
-        Ref<PanelFailed> self(this);
-        ads.ShowRewardedVideo([self](AdvertisingReturn result) {
-            if (PanelFailed* panel = self.get()) panel->CallOnClickBtnTry(result);
-        });
-    } else if (uIManager) {
-        uIManager->ShowPanelTiShi(0);
-    }
+    if (!AdOffer::RewardedVideo(this, &PanelFailed::CallOnClickBtnTry) && uIManager) uIManager->ShowPanelTiShi(0);
     ThirdSdkEventController::Instance().Event10();
     ThirdSdkEventController::Instance().Event43();
 }

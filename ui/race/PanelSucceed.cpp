@@ -20,9 +20,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiMethodRegistry.h"
 #include "race/GameControl.h"
-#include "thirdsdk/ThirdSdkAdsController.h"
 #include "thirdsdk/ThirdSdkEventController.h"
 #include "thirdsdk/ThirdSdkRemoteConfig.h"
+#include "ui/race/AdOffer.h"
 #include "ui/race/GoldText.h"
 #include "ui/race/PanelUnlockCar.h"
 #include "ui/race/TrialCars.h"
@@ -58,7 +58,6 @@ REGISTER_COMPONENT(PanelSucceed, "PanelSucceed") {
 }
 REGISTER_UI_METHOD(PanelSucceed, OnClickRestart)
 
-using ThirdSdk::ThirdSdkAdsController;
 using ThirdSdk::ThirdSdkRemoteConfig;
 
 namespace {
@@ -251,8 +250,10 @@ void PanelSucceed::CreditGold() {
     if (goldCredited_) return;
     goldCredited_ = true;
     DataManager& dm = DataManager::Instance();
+    const float before = dm.GetGold();
     dm.AddGold(static_cast<float>(gainGold));
-    Debug::Log("PanelSucceed: +" + std::to_string(gainGold) + " gold, " + GoldText::Format(dm.GetGold()) + " in all");
+    Debug::Log("PanelSucceed: +" + std::to_string(gainGold) + " gold, " + GoldText::Format(before) + " -> " +
+               GoldText::Format(dm.GetGold()));
 }
 
 bool PanelSucceed::RatingDetour(bool setJueSai) {
@@ -282,15 +283,7 @@ void PanelSucceed::OnClickContinue() {
     PlayClick();
     if (leaving_ || RatingDetour(true)) return;
     BeginLeaving();
-    ThirdSdkAdsController& ads = ThirdSdkAdsController::Instance();
-    if (ads.IsInterstitialAvailability()) {
-        Ref<PanelSucceed> self(this);
-        ads.ShowInterstitial([self] {
-            if (PanelSucceed* panel = self.get()) panel->CallOnClickContinue();
-        });
-    } else {
-        Continue();
-    }
+    AdOffer::InterstitialThen(this, &PanelSucceed::CallOnClickContinue);
 }
 
 void PanelSucceed::CallOnClickContinue() { Continue(); }
@@ -307,15 +300,7 @@ void PanelSucceed::OnClickNextLevel() {
     PlayClick();
     if (leaving_ || RatingDetour(false)) return;
     BeginLeaving();
-    ThirdSdkAdsController& ads = ThirdSdkAdsController::Instance();
-    if (ads.IsInterstitialAvailability()) {
-        Ref<PanelSucceed> self(this);
-        ads.ShowInterstitial([self] {
-            if (PanelSucceed* panel = self.get()) panel->CallOnClickNextLevel();
-        });
-    } else {
-        InNextLevel();
-    }
+    AdOffer::InterstitialThen(this, &PanelSucceed::CallOnClickNextLevel);
 }
 
 void PanelSucceed::CallOnClickNextLevel() { InNextLevel(); }
@@ -353,15 +338,7 @@ void PanelSucceed::OnClickReturn() {
 void PanelSucceed::OnClickHome() {
     PlayClick();
     if (!BeginLeaving()) return;
-    ThirdSdkAdsController& ads = ThirdSdkAdsController::Instance();
-    if (ads.IsInterstitialAvailability()) {
-        Ref<PanelSucceed> self(this);
-        ads.ShowInterstitial([self] {
-            if (PanelSucceed* panel = self.get()) panel->CallOnClickHome();
-        });
-    } else {
-        Home();
-    }
+    AdOffer::InterstitialThen(this, &PanelSucceed::CallOnClickHome);
 }
 
 void PanelSucceed::CallOnClickHome() { Home(); }
@@ -375,15 +352,7 @@ void PanelSucceed::Home() {
 void PanelSucceed::OnClickBtnAd() {
     PlayClick();
     if (leaving_) return;
-    ThirdSdkAdsController& ads = ThirdSdkAdsController::Instance();
-    if (ads.IsRewardedVideoAvailability()) {
-        Ref<PanelSucceed> self(this);
-        ads.ShowRewardedVideo([self](AdvertisingReturn result) {
-            if (PanelSucceed* panel = self.get()) panel->CallOnClickBtnAd(result);
-        });
-    } else if (uIManager) {
-        uIManager->ShowPanelTiShi(0);
-    }
+    if (!AdOffer::RewardedVideo(this, &PanelSucceed::CallOnClickBtnAd) && uIManager) uIManager->ShowPanelTiShi(0);
     ThirdSdkEventController::Instance().Event20();
     ThirdSdkEventController::Instance().Event29();
 }
@@ -405,15 +374,7 @@ void PanelSucceed::CallOnClickBtnAd(AdvertisingReturn result) {
 void PanelSucceed::OnClickBtnAdProp() {
     PlayClick();
     if (leaving_) return;
-    ThirdSdkAdsController& ads = ThirdSdkAdsController::Instance();
-    if (ads.IsRewardedVideoAvailability()) {
-        Ref<PanelSucceed> self(this);
-        ads.ShowRewardedVideo([self](AdvertisingReturn result) {
-            if (PanelSucceed* panel = self.get()) panel->CallOnClickBtnAdProp(result);
-        });
-    } else if (uIManager) {
-        uIManager->ShowPanelTiShi(0);
-    }
+    if (!AdOffer::RewardedVideo(this, &PanelSucceed::CallOnClickBtnAdProp) && uIManager) uIManager->ShowPanelTiShi(0);
     ThirdSdkEventController::Instance().Event53();
 }
 

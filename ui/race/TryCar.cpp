@@ -11,9 +11,9 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UiMethodRegistry.h"
-#include "thirdsdk/ThirdSdkAdsController.h"
 #include "thirdsdk/ThirdSdkEventController.h"
 #include "thirdsdk/ThirdSdkRemoteConfig.h"
+#include "ui/race/AdOffer.h"
 #include "ui/race/TrialCars.h"
 
 REGISTER_COMPONENT(TryCar, "TryCar") {
@@ -87,13 +87,7 @@ void TryCar::OnClickBtnNo() {
 
 void TryCar::OnClickBtnTry() {
     if (leaving_) return;
-    ThirdSdk::ThirdSdkAdsController& ads = ThirdSdk::ThirdSdkAdsController::Instance();
-    if (ads.IsRewardedVideoAvailability()) {
-        Ref<TryCar> self(this);
-        ads.ShowRewardedVideo([self](AdvertisingReturn result) {
-            if (TryCar* scene = self.get()) scene->CallOnClickBtnTry(result);
-        });
-    } else {
+    if (!AdOffer::RewardedVideo(this, &TryCar::CallOnClickBtnTry)) {
         SetActive(tiShi, true);
         CancelInvoke(&TryCar::HideTiShi);
         Invoke(&TryCar::HideTiShi, kTiShiSeconds);
