@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Behaviour.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEngineConfig.h"
 
 namespace {
 
@@ -39,10 +41,15 @@ TEST_F(PreferenceStoreTest, TypesDefaultsAndMismatchedReads) {
 TEST_F(PreferenceStoreTest, ValuesSurviveRestartsAndDeleteAllIsDurable) {
     PlayerPrefs::SetInt("a", 1);
     PlayerPrefs::SetString("b", "x");
+    PlayerPrefs::SetFloat("gold", 1234.75f);  // gold is a float: its fraction must come back
+    PlayerPrefs::SetFloat("small", -0.125f);
     Step();
     RestartEngine();
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
     EXPECT_EQ(PlayerPrefs::GetString("b"), "x");
+    EXPECT_EQ(PlayerPrefs::GetFloat("gold"), 1234.75f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("small"), -0.125f);
+    EXPECT_EQ(PlayerPrefs::GetInt("gold", -1), -1) << "still a float after the restart";
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetInt("c", 3);
     RestartEngine();  // the exit commit carries both
@@ -98,6 +105,50 @@ TEST(PreferenceStoreCrash, KilledWriterLeavesEveryCommittedFrame) {
     // Every value belongs to one frame: nothing torn.
     std::string expect(200, 'a' + frame % 26);
     for (int k = 0; k < 20; ++k) EXPECT_EQ(reopened.GetString("key" + std::to_string(k)), expect);
+}
+
+// The engine's own end-of-frame commit: a game killed mid-session keeps every frame
+// that finished, with no value torn between two frames.
+TEST(PreferenceStoreCrash, KilledEngineLeavesEveryFinishedFrame) {
+    struct Writer : Behaviour {
+        int frame = 0;
+        void Update() override {
+            ++frame;
+            PlayerPrefs::SetInt("frame", frame);
+            PlayerPrefs::SetFloat("gold", frame + 0.5f);
+            for (int k = 0; k < 20; ++k) PlayerPrefs::SetString("key" + std::to_string(k), std::string(200, 'a' + frame % 26));
+        }
+    };
+    TempDir dir;
+    const EngineConfig config = TestEngineConfig(dir);
+    int pipeFd[2];
+    ASSERT_EQ(pipe(pipeFd), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFd[0]);
+        Debug::SetQuiet(true);
+        Engine engine(config);
+        auto* writer = GameObject::Create("Writer")->AddComponent<Writer>();
+        for (;;) {
+            engine.StepFrames(1);  // the store is only ever committed by the frame itself
+            if (write(pipeFd[1], &writer->frame, sizeof writer->frame) != sizeof writer->frame) _exit(1);
+        }
+    }
+    close(pipeFd[1]);
+    int last = 0, got = 0;
+    while (last < 120 && read(pipeFd[0], &got, sizeof got) == sizeof got) last = got;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(pipeFd[0]);
+    ASSERT_GE(last, 120) << "the child engine stopped early";
+
+    PreferenceStore reopened(config.userDir + "/prefs.sqlite");
+    const int frame = reopened.GetInt("frame");
+    ASSERT_GE(frame, last);
+    EXPECT_EQ(reopened.GetFloat("gold"), frame + 0.5f);
+    const std::string expect(200, 'a' + frame % 26);
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(reopened.GetString("key" + std::to_string(k)), expect) << k;
 }
 
 }  // namespace
