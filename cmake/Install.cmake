@@ -68,3 +68,11 @@ add_test(NAME packaging_windowed_frames_repeat
   COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:lineracer> -DWORK=${CMAKE_BINARY_DIR}/packaging/frames-test
           -P ${LINERACER_PACKAGING_DIR}/tests/WindowedFramesRepeat.cmake)
 set_tests_properties(packaging_windowed_frames_repeat PROPERTIES TIMEOUT 300)
+# The phone build compiles the same shaders as GLES 3.0; glslang checks both variants here.
+find_program(GLSLANG_VALIDATOR glslangValidator)
+if(GLSLANG_VALIDATOR)
+  add_test(NAME packaging_shaders_gles
+    COMMAND ${CMAKE_COMMAND} -DRENDERER=${CMAKE_SOURCE_DIR}/platform/render/GlRenderer.cpp
+            -DGLSLANG=${GLSLANG_VALIDATOR} -DWORK=${CMAKE_BINARY_DIR}/packaging/shaders-test
+            -P ${LINERACER_PACKAGING_DIR}/tests/ShadersGles.cmake)
+endif()

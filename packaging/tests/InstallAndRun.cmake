@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Installs the build into a fresh prefix and checks the installed game: its files, that it
 # races headless with the assets of that prefix, that the manual page lists every flag of
 # --help, that the metainfo's newest release is the program's version, and the validators.

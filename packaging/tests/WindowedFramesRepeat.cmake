@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Two windowed runs with the same seed and frame count draw the same picture (the fixed-step
 # clock that the metainfo screenshots rely on); a run to a later frame draws another one, so
 # the pictures show a moving race, not a still screen.
