@@ -70,9 +70,10 @@ add_test(NAME packaging_windowed_frames_repeat
 set_tests_properties(packaging_windowed_frames_repeat PROPERTIES TIMEOUT 300)
 # The phone build compiles the same shaders as GLES 3.0; glslang checks both variants here.
 find_program(GLSLANG_VALIDATOR glslangValidator)
+file(GLOB_RECURSE LINERACER_GL_RENDERER CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*/GlRenderer.cpp)
 if(GLSLANG_VALIDATOR)
   add_test(NAME packaging_shaders_gles
-    COMMAND ${CMAKE_COMMAND} -DRENDERER=${CMAKE_SOURCE_DIR}/platform/render/GlRenderer.cpp
+    COMMAND ${CMAKE_COMMAND} "-DRENDERER=${LINERACER_GL_RENDERER}"
             -DGLSLANG=${GLSLANG_VALIDATOR} -DWORK=${CMAKE_BINARY_DIR}/packaging/shaders-test
             -P ${LINERACER_PACKAGING_DIR}/tests/ShadersGles.cmake)
 endif()
