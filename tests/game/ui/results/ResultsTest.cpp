@@ -28,10 +28,18 @@ namespace {
 // Remembers the scenes loaded, so a test can ask what a tap led to after the frame ended.
 class SceneLog final : public EngineModule {
 public:
-    std::vector<int> loaded;
-    void OnSceneLoaded(Scene& scene) override { loaded.push_back(scene.buildIndex()); }
+    std::vector<int> loaded, all;  // since the last tap, and since the launch
+    void OnSceneLoaded(Scene& scene) override {
+        loaded.push_back(scene.buildIndex());
+        all.push_back(scene.buildIndex());
+    }
 };
 }  // namespace
+
+std::vector<int> ResultsTest::ScenesLoaded() {
+    auto* log = engine().GetModule<SceneLog>();
+    return log ? log->all : std::vector<int>{};
+}
 
 int ResultsTest::SceneAsked() {
     if (RequestedScene() >= 0) return RequestedScene();

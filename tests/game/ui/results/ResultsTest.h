@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/EventCenter.h"
 #include "data/DataManager.h"
@@ -41,6 +42,8 @@ protected:
     int RequestedScene() { return engine().pendingSceneIndex(); }
     // The scene asked for since the last tap: pending, or already loaded (-1: none).
     int SceneAsked();
+    // Build indices of the scenes loaded since the launch, in order.
+    std::vector<int> ScenesLoaded();
 
     // Taps a control by path under "Canvas" ("PanelSucceed/BtnAd"); fails the test when
     // the tap does not reach it.
