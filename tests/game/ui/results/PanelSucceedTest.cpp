@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <set>
 
 #include "core/StaticConfig.h"
-#include "tests/game/ui/results/ResultsTest.h"
+#include "platform/sdk/AnalyticsService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
+#include "tests/game/ui/results/ResultsTest.h"
 #include "ui/race/GoldText.h"
 #include "ui/race/PanelSucceed.h"
 #include "ui/race/PanelUnlockCar.h"
@@ -314,6 +316,53 @@ TEST_F(PanelSucceedTest, GoldHandlerFollowsTheShowingAndEmptyTablesPayNothingExt
     StepSeconds(3.2);
     Tap("PanelSucceed/BtnContinue");
     EXPECT_FLOAT_EQ(StoredGold(), before + gain);
+}
+
+}  // namespace
+
+namespace {
+
+// What the success, failure and trial screens report, in order, with their parameters.
+TEST_F(PanelSucceedTest, AnalyticsOfAWonFinalALostQualifierAndTheTrialScene) {
+    RatingDone();
+    auto events = [] {
+        std::vector<std::string> out;
+        for (const AnalyticsEvent& e : SdkModule::Get().analytics().Events())
+            out.push_back(e.name + (e.hasParameter ? ":" + e.parameterValue : ""));
+        return out;
+    };
+    auto since = [&](size_t from) {
+        std::vector<std::string> all = events();
+        return std::vector<std::string>(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
+    };
+    auto without = [](std::vector<std::string> list, const std::string& prefix) {
+        std::erase_if(list, [&](const std::string& e) { return e.starts_with(prefix); });
+        return list;
+    };
+    Play(3, true);
+    size_t mark = events().size();
+    Tap("PanelSucceed/BtnAd");
+    EndVideo();
+    // The scene's own reports (interface changes, interstitial pacing) are left aside.
+    EXPECT_EQ(without(since(mark), "Ad_Is"), (std::vector<std::string>{"过关点击3倍金币", "Ad_Reward_Any_Click:DoubleCoin",
+                                                                        "Ad_Reward_Any_Finish:DoubleCoin"}));
+    const std::vector<std::string> all = events();
+    EXPECT_NE(std::find(all.begin(), all.end(), "通关数:4"), all.end()) << "the race index after the advance";
+    EXPECT_NE(std::find(all.begin(), all.end(), "Interface:Finish"), all.end());
+
+    mark = events().size();
+    Play(2, false);
+    const std::vector<std::string> failed = since(mark);
+    EXPECT_NE(std::find(failed.begin(), failed.end(), "Level_Failed:2"), failed.end());
+
+    LoadScene(2);
+    StepSeconds(1.7);
+    mark = events().size();
+    Tap("PanelTryCar/BtnTry");
+    EndVideo();
+    const std::vector<std::string> trial = since(mark);
+    for (const char* e : {"Ad_Reward_Any_Click:TryNewCar", "Ad_Reward_Any_Finish:TryNewCar"})
+        EXPECT_NE(std::find(trial.begin(), trial.end(), e), trial.end()) << e;
 }
 
 }  // namespace
