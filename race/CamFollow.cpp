@@ -34,11 +34,19 @@ void CamFollow::Start() {
     EventCenter::AddListener(EventTypeGame::ShowPanelSucceed, this, &CamFollow::ShowPanelSucceed);
     subscribed_ = true;
     if (!obj) return;
-    offset = obj->transform()->position() - transform()->position();
-    if (player) {
-        obj->transform()->SetParent(player->transform(), true);
-        obj->transform()->SetAsFirstSibling();
-    }
+    Transform* point = obj->transform();
+    offset = point->position() - transform()->position();
+    if (!player) return;
+    // The scene lays the point out over the car's place in the scene, but the car has
+    // already been put on its line: capture it over the car, at its height, or every
+    // camera aims beside the car.
+    const Vector3 car = player->transform()->position();
+    point->SetPosition({car.x, point->position().y, car.z});
+    point->SetParent(player->transform(), true);
+    point->SetAsFirstSibling();
+    // The first frame starts in place rather than easing in from the scene's origin.
+    transform()->SetPosition(point->position() - offset);
+    if (rotateFollow) transform()->SetEulerAngles({0, player->transform()->eulerAngles().y, 0});
 }
 
 void CamFollow::OnDestroy() {

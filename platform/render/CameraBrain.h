@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
@@ -7,9 +8,11 @@
 class VirtualCamera;
 
 // Drives the Camera on its object ("Main Camera") from the live virtual camera. A change
-// of live camera blends from the pose shown at that moment to the new camera over
-// `defaultBlend` seconds (ease in and out); the first one is a cut. Runs after LateUpdate,
-// so it sees the frame's final target poses.
+// of live camera blends from the old camera to the new one over `defaultBlend` seconds
+// (ease in and out); the first one is a cut. While both keep moving (on a rig) the blend
+// follows both, and when both look at targets it turns towards the blended aim point, so
+// a target both cameras frame stays in the picture all through the blend. Runs after
+// LateUpdate, so it sees the frame's final target poses.
 class CameraBrain final : public Behaviour {
 public:
     float defaultBlend = 2.0f;  // seconds of scaled time; 0 cuts
@@ -25,7 +28,10 @@ public:
 
 private:
     Ref<VirtualCamera> live_;
-    Vector3 fromPosition_{};
+    Ref<VirtualCamera> from_;  // the camera blended from; null: from the frozen pose below
+    Ref<GameObject> anchor_;   // the new camera's target an interrupted blend rides with
+    Vector3 fromPosition_{};   // world, or relative to anchor_
+    Vector3 fromAim_{};        // relative to anchor_
     Quaternion fromRotation_{};
     float fromFov_ = 60.0f;
     float blendElapsed_ = 0, blendDuration_ = 0;

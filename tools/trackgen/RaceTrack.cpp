@@ -22,6 +22,9 @@ constexpr double kObstacleMaxHeading = 16;  // degrees off +Z an obstacle may st
 constexpr double kStartLength = 40;
 constexpr double kFinishLength = 40;  // to the finish line
 constexpr double kRunOut = 35;        // road after it, for the finish animation
+// The approach view takes over this far before an obstacle's pass zone, so its blend from
+// the chase view is over before the obstacle comes within reach.
+constexpr double kApproachView = 28;
 
 struct Layout {
     std::vector<Section> sections;
@@ -280,7 +283,7 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         else if (fam == "Pendulum") approach = kAbove;
         else if (fam == "SlidingWall") approach = (sideToggle++ % 2) ? kAbove : kLowerLeft;
         else approach = (sideToggle++ % 2) ? kBelow : kLowerLeft;
-        cameras.push_back({o.s + o.plan.zone.start - 16, approach});
+        cameras.push_back({o.s + o.plan.zone.start - kApproachView, approach});
         cameras.push_back({o.s + o.plan.dangerEnd + 3, kBehind});
     }
     // The rotating follow camera over jumps, or over the first big bend of a track without.
@@ -297,7 +300,7 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     cameras.push_back({finishS - 22, kFront});
     // A return to the chase view never cuts into an obstacle's approach view.
     std::vector<double> approaches;
-    for (const Placed& o : obstacles) approaches.push_back(o.s + o.plan.zone.start - 16);
+    for (const Placed& o : obstacles) approaches.push_back(o.s + o.plan.zone.start - kApproachView);
     std::erase_if(cameras, [&](const CameraMark& c) {
         if (c.camera != kBehind) return false;
         for (double a : approaches)

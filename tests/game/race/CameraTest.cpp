@@ -60,6 +60,21 @@ TEST_F(CameraTest, FollowCoversItsShareOfTheDistanceAndSnaps) {
     EXPECT_NEAR((rig->position() - rest).magnitude(), 0, 0.01f);
 }
 
+// The race puts the car on its line before the follow starts: the point is captured over
+// the car (not where the scene laid it out) and the rig starts in place, not easing in.
+TEST_F(CameraTest, FollowPointIsCapturedOverTheCarWhereverItStands) {
+    LoadSceneJson(R"({"objects": [
+        {"name": "Car", "position": [3.2, 1.2, 4]},
+        {"name": "Point", "position": [0, 2, 0]},
+        {"name": "Rig", "position": [0, 1.2, 0], "components": [
+          {"type": "CamFollow", "player": "Car", "obj": "Point", "rotateFollow": true}]}]})");
+    Step();
+    auto* follow = FindComponent<CamFollow>("Rig");
+    EXPECT_NEAR((follow->offset - Vector3{0, 0.8f, 0}).magnitude(), 0, 1e-4f);
+    EXPECT_NEAR((follow->obj->transform()->position() - Vector3{3.2f, 2, 4}).magnitude(), 0, 1e-4f);
+    EXPECT_NEAR((Find("Rig")->transform()->position() - Vector3{3.2f, 1.2f, 4}).magnitude(), 0, 1e-4f);
+}
+
 TEST_F(CameraTest, SwitchActivatesOneCameraAndHidesTheRotatingOne) {
     std::string cams;
     for (int i = 0; i < 7; ++i) cams += std::string(i ? "," : "") + R"({"name": "Cam)" + std::to_string(i) + "\"}";

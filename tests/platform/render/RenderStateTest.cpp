@@ -139,6 +139,43 @@ TEST_F(RenderStateTest, HighestPriorityVirtualCameraDrivesTheMainCameraWithABlen
     EXPECT_NEAR(Vector3::Dot(cam->forward(), toCar), 1, 1e-4);
 }
 
+// Cameras on a rig that moves with a car, one behind it and one in front, both aimed at
+// it: the blend swings around the car at a distance between the two instead of passing
+// through it, keeps the moving car in the middle of the view, and an interrupted blend
+// does not leave the car behind.
+TEST_F(RenderStateTest, BlendBetweenAimedCamerasKeepsTheirTargetInView) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera",
+       "components": [{"type": "Camera"}, {"type": "CameraBrain", "defaultBlend": 1}]},
+      {"name": "Rig", "children": [
+        {"name": "Car"},
+        {"name": "Behind", "position": [0, 3, -9], "components": [{"type": "VirtualCamera", "lookAt": "Rig/Car"}]},
+        {"name": "Front", "position": [0, 2, 11], "active": false,
+         "components": [{"type": "VirtualCamera", "lookAt": "Rig/Car"}]},
+        {"name": "Side", "position": [-10, 3, 0], "active": false,
+         "components": [{"type": "VirtualCamera", "lookAt": "Rig/Car"}]}]}]})");
+    Step();
+    Transform* rig = Find("Rig")->transform();
+    Transform* cam = Find("Main Camera")->transform();
+    auto drive = [&](float seconds, const char* what) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            rig->SetPosition(rig->position() + Vector3{0, 0, 0.4f});  // 24 m/s
+            Step();
+            const Vector3 car = Find("Rig/Car")->transform()->position();
+            const Vector3 toCar = car - cam->position();
+            EXPECT_GT(toCar.magnitude(), 8.0f) << what << ", frame " << i << ": the camera keeps its distance";
+            EXPECT_GT(Vector3::Dot(cam->forward(), toCar.normalized()), 0.99f) << what << ", frame " << i;
+        }
+    };
+    Find("Rig/Front")->SetActive(true);
+    Find("Rig/Behind")->SetActive(false);
+    drive(0.5f, "behind to front");
+    Find("Rig/Side")->SetActive(true);
+    Find("Rig/Front")->SetActive(false);
+    drive(1.2f, "interrupted, to the side");
+    EXPECT_NEAR((cam->position() - Find("Rig/Side")->transform()->position()).magnitude(), 0, 1e-3f);
+}
+
 TEST_F(RenderStateTest, MainCameraWithoutABrainGetsOneWhenVirtualCamerasExist) {
     LoadSceneJson(R"({"objects": [
       {"name": "Main Camera", "components": [{"type": "Camera"}]},

@@ -1,0 +1,147 @@
+#include "dev/FramingCheck.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dev/RaceDevEntry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/spline/Spline.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraBrain.h"
+#include "platform/render/VirtualCamera.h"
+#include "race/GameControl.h"
+#include "race/MotorControllerMy.h"
+#include "race/PassHint.h"
+
+namespace {
+constexpr float kNearPlane = 0.3f;
+constexpr float kLaneHalfWidth = 1.6f;
+constexpr float kCarHalfLength = 2.0f;  // the hints' half lengths include the car's
+constexpr float kMarkerHeight = 0.5f;   // the racing lines ride this far above the road
+constexpr float kStripHeight = 3.0f;
+}  // namespace
+
+// Portrait: the coin bar and the racers' progress panel cover the top fifth, the drive
+// button starts just under a third from the bottom. Landscape keeps the same bands, thinner.
+const FramingCheck::Screen FramingCheck::kScreens[2] = {
+    {"9:16", 9.0f / 16.0f, {0.04f, 0.30f, 0.96f, 0.76f}},
+    {"16:9", 16.0f / 9.0f, {0.04f, 0.22f, 0.96f, 0.84f}},
+};
+
+bool FramingCheck::Project(const View& view, const Box& box, Area& out) {
+    const float t = std::tan(view.fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const Quaternion toView = Quaternion::Inverse(view.rotation);
+    out = {1e9f, 1e9f, -1e9f, -1e9f};
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner{(i & 1) ? box.halfExtents.x : -box.halfExtents.x,
+                             (i & 2) ? box.halfExtents.y : -box.halfExtents.y,
+                             (i & 4) ? box.halfExtents.z : -box.halfExtents.z};
+        const Vector3 local = toView * (box.center + box.rotation * corner - view.position);
+        if (local.z < kNearPlane) return false;
+        const float x = 0.5f + 0.5f * local.x / (local.z * t * view.aspect);
+        const float y = 0.5f + 0.5f * local.y / (local.z * t);
+        out.left = std::min(out.left, x);
+        out.right = std::max(out.right, x);
+        out.bottom = std::min(out.bottom, y);
+        out.top = std::max(out.top, y);
+    }
+    return true;
+}
+
+bool FramingCheck::Inside(const View& view, const Box& box, const Area& safe) {
+    Area a;
+    return Project(view, box, a) && a.left >= safe.left && a.right <= safe.right && a.bottom >= safe.bottom &&
+           a.top <= safe.top;
+}
+
+int FramingCheck::FramesOut() const {
+    int n = 0;
+    for (const auto& [name, t] : byCamera) n += t.Out();
+    return n;
+}
+
+bool FramingCheck::Bind() {
+    car_ = GameObject::Find("PlayerCar");
+    carBox_ = car_ ? car_->GetComponent<BoxCollider>() : nullptr;
+    GameObject* track = GameObject::Find("Track");
+    if (track) {
+        if (Transform* target = track->transform()->Find("CurvayPlayerCar/curvayTarget"))
+            motor_ = target->gameObject()->GetComponent<MotorControllerMy>();
+        hint_ = track->GetComponent<PassHint>();
+    }
+    if (GameObject* main = GameObject::Find("Main Camera")) brain_ = main->GetComponent<CameraBrain>();
+    strips_.clear();
+    if (hint_)
+        for (const PassHintEntry& e : hint_->passes) strips_.push_back({e.distance, e.halfLength});
+    return car_ && carBox_ && motor_ && brain_;
+}
+
+bool FramingCheck::ObstacleAhead(Box& out) const {
+    const float x = motor_->AbsolutePosition();
+    Spline* line = motor_->line();
+    if (!line) return false;
+    for (const Strip& s : strips_) {
+        // Once the car is in the strip the decision is made: from then on the car counts.
+        if (x >= s.distance - s.halfLength) continue;
+        if (x < s.distance - s.halfLength - approach) return false;
+        // The strip the parts sweep across the player's lane, from the road up.
+        const Vector3 a = line->PositionAt(s.distance - 1), b = line->PositionAt(s.distance + 1);
+        const Vector3 middle = line->PositionAt(s.distance);
+        const float length = std::max(1.0f, 2 * (s.halfLength - kCarHalfLength));
+        out.center = middle + Vector3{0, 0.5f * kStripHeight - kMarkerHeight, 0};
+        out.halfExtents = {kLaneHalfWidth, 0.5f * kStripHeight, 0.5f * length};
+        out.rotation = Quaternion::LookRotation(Vector3{b.x - a.x, 0, b.z - a.z});
+        return true;
+    }
+    return false;
+}
+
+void FramingCheck::Sample() {
+    if (!car_ || !motor_ || !brain_) return;
+    GameObject* control = GameObject::Find("Control");
+    GameControl* game = control ? control->GetComponent<GameControl>() : nullptr;
+    if (!game || !game->gameGo) return;
+    Camera* camera = brain_->GetComponent<Camera>();
+    VirtualCamera* live = brain_->activeVirtualCamera();
+    if (!camera || !live) return;
+
+    Transform* body = car_->transform();
+    const Vector3 scale = body->lossyScale();
+    Box car{body->TransformPoint(carBox_->center),
+            {0.5f * carBox_->size.x * scale.x, 0.5f * carBox_->size.y * scale.y, 0.5f * carBox_->size.z * scale.z},
+            body->rotation()};
+    Box obstacle;
+    const bool hasObstacle = ObstacleAhead(obstacle);
+
+    Tally& t = byCamera[live->gameObject()->name];
+    t.frames++;
+    for (int s = 0; s < 2; ++s) {
+        const View view{brain_->transform()->position(), brain_->transform()->rotation(), camera->fieldOfView,
+                        kScreens[s].aspect};
+        if (!Inside(view, car, kScreens[s].safe)) t.carOut[s]++;
+        if (hasObstacle && !Inside(view, obstacle, kScreens[s].safe)) t.obstacleOut[s]++;
+    }
+}
+
+bool FramingCheck::PlayRace(Engine& engine, int race, uint64_t seed) {
+    RaceDevEntry::Options o;
+    o.race = race;
+    o.autoplay = true;
+    o.skill = 1;
+    o.seed = seed;
+    if (!RaceDevEntry::Start(engine, o)) return false;
+    GameObject* dev = GameObject::Find("RaceDev");
+    Ref<RaceRecorder> recorder = dev ? dev->GetComponent<RaceRecorder>() : nullptr;
+    if (!recorder) return false;
+    const bool bound = Bind();
+    const int maxFrames = static_cast<int>(300 / engine.config().fixedFrameTime);
+    for (int frame = 0; frame < maxFrames && recorder && !recorder->outcome().decided; ++frame) {
+        engine.StepFrames(1);
+        if (bound) Sample();
+    }
+    return bound && recorder && recorder->outcome().decided;
+}

@@ -1,0 +1,64 @@
+#include "dev/FramingCheck.h"
+#include "platform/core/Engine.h"
+#include "tests/game/race/RaceTest.h"
+
+namespace {
+
+// A camera 4 m up and 9 m behind a car at the origin, aimed 3 m ahead of it.
+FramingCheck::View Chase(float aspect) {
+    FramingCheck::View v;
+    v.position = {0, 4, -9};
+    v.rotation = Quaternion::LookRotation(Vector3{0, 0.5f, 3} - v.position);
+    v.fieldOfView = 58;
+    v.aspect = aspect;
+    return v;
+}
+
+TEST(FramingCheckGeometry, BoxesInsideAndOutsideTheSafeArea) {
+    const FramingCheck::Screen& portrait = FramingCheck::kScreens[0];
+    const FramingCheck::Screen& landscape = FramingCheck::kScreens[1];
+    struct Case {
+        const char* what;
+        FramingCheck::Box box;
+        bool inPortrait, inLandscape;
+    };
+    const Quaternion turned = Quaternion::Euler(0, 90, 0);
+    const Case cases[] = {
+        {"the car at the aim point", {{0, 0.75f, 0}, {0.9f, 0.55f, 2}}, true, true},
+        {"a lane strip 10 m ahead", {{0, 1.5f, 10}, {1.6f, 1.5f, 1}}, true, true},
+        {"the car one lane over", {{3.2f, 0.75f, 0}, {0.9f, 0.55f, 2}}, false, true},
+        {"the same car turned across the view", {{2.4f, 0.75f, 0}, {0.9f, 0.55f, 2}, turned}, false, true},
+        {"a strip high above the view", {{0, 9, 2}, {1.6f, 1.5f, 1}}, false, false},
+        {"a box behind the camera", {{0, 4, -12}, {1, 1, 1}}, false, false},
+        {"a box through the camera's plane", {{0, 4, -9}, {1, 1, 1}}, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FramingCheck::Inside(Chase(portrait.aspect), c.box, portrait.safe), c.inPortrait) << c.what;
+        EXPECT_EQ(FramingCheck::Inside(Chase(landscape.aspect), c.box, landscape.safe), c.inLandscape) << c.what;
+    }
+    // The aim point is the middle of the picture; a box there projects around it.
+    FramingCheck::Area a;
+    ASSERT_TRUE(FramingCheck::Project(Chase(1), {{0, 0.5f, 3}, {0.5f, 0.5f, 0.5f}}, a));
+    EXPECT_NEAR(0.5f * (a.left + a.right), 0.5f, 1e-3f);
+    EXPECT_NEAR(0.5f * (a.bottom + a.top), 0.5f, 0.02f);
+}
+
+// Every shipped race played by the perfect bot: each frame the active camera shows the
+// player's car and, on the approach, the obstacle ahead inside the safe area of a portrait
+// and a landscape screen.
+TEST_F(RaceTest, EveryCameraFramesTheCarAndTheObstacleAhead) {
+    int out = 0;
+    for (int race = 0; race <= 239; ++race) {
+        FramingCheck check;
+        ASSERT_TRUE(check.PlayRace(engine(), race, 1 + static_cast<uint64_t>(race))) << race;
+        for (const auto& [camera, t] : check.byCamera) {
+            EXPECT_EQ(t.Out(), 0) << "race " << race << ", " << camera << ": car out " << t.carOut[0] << " / "
+                                  << t.carOut[1] << ", obstacle out " << t.obstacleOut[0] << " / " << t.obstacleOut[1];
+            out += t.Out();
+        }
+    }
+    EXPECT_EQ(out, 0);
+    ClearLogs();
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// framingreport: every race played headless by the perfect bot; per track and camera, the
+// frames where the player's car or the next obstacle leaves the safe area of a portrait
+// 9:16 or a landscape 16:9 screen, and a summary per camera.
+//
+//   framingreport [--from A] [--to B] [--seed N] [--all]   (--all: also tracks with no frame out)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "data/DataManager.h"
+#include "data/DataTableChecker.h"
+#include "dev/FramingCheck.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+
+int main(int argc, char** argv) {
+    int from = 0, to = 239;
+    uint64_t seed = 1;
+    bool all = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string s = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (s == "--all") all = true;
+        else if (s == "--from" && v) from = std::atoi(argv[++i]);
+        else if (s == "--to" && v) to = std::atoi(argv[++i]);
+        else if (s == "--seed" && v) seed = std::strtoull(argv[++i], nullptr, 10);
+        else {
+            std::fprintf(stderr, "usage: framingreport [--from A] [--to B] [--seed N] [--all]\n");
+            return 2;
+        }
+    }
+    // A profile of its own, so the report never touches the player's.
+    const std::filesystem::path user = std::filesystem::temp_directory_path() /
+                                       ("framingreport-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    EngineConfig config;
+    config.headless = true;
+    config.seed = seed;
+    config.userDir = (user / "data").string();
+    config.configDir = (user / "config").string();
+    config.logToFile = false;
+    Debug::SetQuiet(true);
+    int status = 0;
+    {
+        Engine engine(config);
+        if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
+        std::map<std::string, FramingCheck::Tally> total;
+        int tracks = 0, tracksOut = 0;
+        for (int race = from; race <= to; ++race) {
+            FramingCheck check;
+            if (!check.PlayRace(engine, race, seed + static_cast<uint64_t>(race))) {
+                std::printf("race %d: not played to the end\n", race);
+                status = 1;
+                continue;
+            }
+            ++tracks;
+            tracksOut += check.FramesOut() > 0;
+            for (const auto& [camera, t] : check.byCamera) {
+                FramingCheck::Tally& sum = total[camera];
+                sum.frames += t.frames;
+                for (int s = 0; s < 2; ++s) {
+                    sum.carOut[s] += t.carOut[s];
+                    sum.obstacleOut[s] += t.obstacleOut[s];
+                }
+                if (t.Out() == 0 && !all) continue;
+                std::printf("race %3d %-13s frames %5d  car out %4d / %4d  obstacle out %4d / %4d\n", race, camera.c_str(),
+                            t.frames, t.carOut[0], t.carOut[1], t.obstacleOut[0], t.obstacleOut[1]);
+            }
+        }
+        std::printf("\n%d tracks, %d with frames out (figures: 9:16 / 16:9)\n", tracks, tracksOut);
+        int out = 0;
+        for (const auto& [camera, t] : total) {
+            std::printf("  %-13s frames %7d  car out %6d / %6d  obstacle out %6d / %6d\n", camera.c_str(), t.frames,
+                        t.carOut[0], t.carOut[1], t.obstacleOut[0], t.obstacleOut[1]);
+            out += t.Out();
+        }
+        std::printf("frames out: %d\n", out);
+        if (out > 0 && status == 0) status = 3;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(user, ec);
+    return status;
+}
