@@ -7,6 +7,7 @@
 
 #include "app/CarGallery.h"
 #include "app/CommandLine.h"
+#include "bonus/BonusDevEntry.h"
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
 #include "platform/core/Debug.h"
@@ -89,6 +90,21 @@ int main(int argc, char** argv) {
     }
     // The game cannot run without its tables; a first launch also stores car 0 as owned.
     if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
+    if (cl->raceBonus >= 0) {
+        BonusDevEntry::Options bonus;
+        bonus.bonus = cl->raceBonus;
+        bonus.autoplay = cl->autoplay;
+        if (!windowed) {
+            BonusDevDriver::Outcome outcome;
+            if (!BonusDevEntry::RunHeadless(engine, bonus, outcome)) return 1;
+            std::printf("%s\n", outcome.Line().c_str());
+            return outcome.decided ? 0 : 3;
+        }
+        if (!BonusDevEntry::Start(engine, bonus)) return 1;
+        RunWindowed(engine, cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1));
+        if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;
+        return 0;
+    }
     // Until the menus and race panels exist, the game starts the player's current race
     // (or the one asked for with --race) through the race driver that stands in for them.
     RaceDevEntry::Options race;
