@@ -7,7 +7,7 @@
 
 #include "app/CarGallery.h"
 #include "app/CommandLine.h"
-#include "bonus/BonusDevEntry.h"
+#include "dev/BonusDevEntry.h"
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
 #include "platform/core/Debug.h"
@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
         BonusDevEntry::Options bonus;
         bonus.bonus = cl->raceBonus;
         bonus.autoplay = cl->autoplay;
+        bonus.seed = cl->seed ? cl->seed : 1;
         if (!windowed) {
-            BonusDevDriver::Outcome outcome;
+            BonusRecorder::Outcome outcome;
             if (!BonusDevEntry::RunHeadless(engine, bonus, outcome)) return 1;
             std::printf("%s\n", outcome.Line().c_str());
             return outcome.decided ? 0 : 3;
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
         if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;
         return 0;
     }
+    const uint64_t botSeed = cl->seed ? cl->seed : 1;
+    const bool owedBonus = cl->race < 0 && BonusDevEntry::StartOwed(engine, cl->autoplay, botSeed);
     // Until the main menu exists, the game opens on the matching screen of the player's
     // current race (or of the one asked for with --race).
     RaceDevEntry::Options race;
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", outcome.Line().c_str());
         return outcome.decided ? 0 : 3;
     }
-    if (!RaceDevEntry::Start(engine, race)) return 1;
+    if (!owedBonus && !RaceDevEntry::Start(engine, race)) return 1;
 
     int frames = cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1);
     auto start = Clock::now();

@@ -4,6 +4,7 @@
 
 #include "audio/MusicControl.h"
 #include "bonus/AwardSceneContor.h"
+#include "data/DataManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -22,7 +23,7 @@ REGISTER_COMPONENT(MotorControllerMyAward, "MotorControllerMyAward") {
 }
 
 bool MotorControllerMyAward::Held() {
-    return Input::PrimaryPointerHeld() || Input::GetKey(KeyCode::Space) || Input::GetKey(KeyCode::GamepadA);
+    return Input::PrimaryPointerHeld() || DataManager::Instance().btnMouseDown;
 }
 
 void MotorControllerMyAward::OnEnable() {

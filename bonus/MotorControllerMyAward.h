@@ -21,7 +21,7 @@ public:
     float mySpeed = 0;         // commanded speed
 
     // The drive input of the bonus level: the primary pointer held anywhere on the
-    // screen, or the keyboard's and the pad's drive keys on a desktop.
+    // screen, the in-race drive button included (keys and pads press it).
     static bool Held();
 
     void OnEnable() override;

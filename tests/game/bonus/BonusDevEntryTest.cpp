@@ -1,4 +1,4 @@
-#include "bonus/BonusDevEntry.h"
+#include "dev/BonusDevEntry.h"
 #include "platform/core/Engine.h"
 #include "tests/game/bonus/BonusTest.h"
 
@@ -15,11 +15,11 @@ TEST_F(BonusDevEntryTest, TheBotPlaysGeneratedBonusLevelsToTheEnd) {
         BonusDevEntry::Options options;
         options.bonus = bonus;
         options.autoplay = true;
-        BonusDevDriver::Outcome outcome;
+        BonusRecorder::Outcome outcome;
         ASSERT_TRUE(BonusDevEntry::RunHeadless(engine(), options, outcome));
         EXPECT_TRUE(outcome.decided);
         int coins = 0;
-        for (const BonusDevDriver::Copy& c : outcome.copies) {
+        for (const BonusRecorder::Copy& c : outcome.copies) {
             EXPECT_TRUE(c.present && c.ended) << c.name;
             EXPECT_FALSE(c.crashed) << c.name << " met a hammer";
             EXPECT_GT(c.gold, 20) << c.name;

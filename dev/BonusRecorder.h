@@ -9,10 +9,9 @@
 class AwardSceneContor;
 class WheelDriveMyAward;
 
-// Watches a bonus level started directly (the developer entry) and keeps the figures of
-// its outcome line; when the scene has no panels ("Canvas") it also counts down and
-// starts the level itself.
-class BonusDevDriver : public Behaviour {
+// Watches a bonus level started by the developer entry and keeps the figures of its
+// outcome line: the gold of each copy, how and when each ended. It touches nothing.
+class BonusRecorder : public Behaviour {
 public:
     struct Copy {
         std::string name;
@@ -33,15 +32,12 @@ public:
         std::string Line() const;
     };
 
-    float countdown = 3;  // seconds from the scene start to the start, without panels
-
     const Outcome& outcome() const { return outcome_; }
 
     void Start() override;
     void Update() override;
 
 private:
-    void Go();
     Outcome outcome_;
     Ref<AwardSceneContor> control_;
     std::array<Ref<WheelDriveMyAward>, 3> bodies_;

@@ -1,15 +1,15 @@
-#include "bonus/BonusDevEntry.h"
+#include "dev/BonusDevEntry.h"
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 
-#include "bonus/BonusBot.h"
 #include "data/DataManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "dev/ScreenBotPlayer.h"
 
 bool BonusDevEntry::Start(Engine& engine, const Options& options) {
     DataManager& dm = DataManager::Instance();
@@ -31,22 +31,32 @@ bool BonusDevEntry::Start(Engine& engine, const Options& options) {
         Debug::LogError("Bonus level " + std::to_string(options.bonus) + " cannot be built; see the lines above");
         return false;
     }
-    GameObject* dev = GameObject::Create("BonusDev");
-    dev->AddComponent<BonusDevDriver>();
-    if (options.autoplay) dev->AddComponent<BonusBot>();
+    GameObject::Create("BonusDev")->AddComponent<BonusRecorder>();
+    if (options.autoplay) ScreenBotPlayer::Install(engine, {1, options.seed});
     return true;
 }
 
-bool BonusDevEntry::RunHeadless(Engine& engine, const Options& options, BonusDevDriver::Outcome& outcome) {
+bool BonusDevEntry::StartOwed(Engine& engine, bool autoplay, uint64_t seed) {
+    const DataManager& dm = DataManager::Instance();
+    const int qualifier = dm.leve - dm.leve % 2;
+    const int due = dm.jiangLiTiaoJian > 0 ? qualifier / 2 / dm.jiangLiTiaoJian : 0;
+    if (due <= dm.jiangLiLevel) return false;
+    Debug::Log("Bonus level " + std::to_string(dm.jiangLiLevel) + " is owed before race " + std::to_string(qualifier));
+    if (autoplay) ScreenBotPlayer::Install(engine, {1, seed});
+    return engine.LoadSceneNow(0);
+}
+
+bool BonusDevEntry::RunHeadless(Engine& engine, const Options& options, BonusRecorder::Outcome& outcome) {
     const auto wallStart = std::chrono::steady_clock::now();
     if (!Start(engine, options)) return false;
     GameObject* dev = GameObject::Find("BonusDev");
-    Ref<BonusDevDriver> driver = dev ? dev->GetComponent<BonusDevDriver>() : nullptr;
-    if (!driver) return false;
-    const int maxFrames = static_cast<int>((options.maxSeconds + 10) / engine.config().fixedFrameTime);
-    for (int frame = 0; frame < maxFrames && driver && !driver->outcome().decided && !engine.quitRequested(); ++frame)
+    Ref<BonusRecorder> recorder = dev ? dev->GetComponent<BonusRecorder>() : nullptr;
+    if (!recorder) return false;
+    // The intro and the countdown come before the level's own time.
+    const int maxFrames = static_cast<int>((options.maxSeconds + 20) / engine.config().fixedFrameTime);
+    for (int frame = 0; frame < maxFrames && recorder && !recorder->outcome().decided && !engine.quitRequested(); ++frame)
         engine.StepFrames(1);
-    if (driver) outcome = driver->outcome();
+    if (recorder) outcome = recorder->outcome();
     outcome.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return true;
 }

@@ -1,4 +1,4 @@
-#include "bonus/BonusDevDriver.h"
+#include "dev/BonusRecorder.h"
 
 #include <cstdio>
 
@@ -10,13 +10,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
-REGISTER_COMPONENT(BonusDevDriver, "BonusDevDriver") { r.Field("countdown", &BonusDevDriver::countdown); }
+REGISTER_COMPONENT(BonusRecorder, "BonusRecorder") {}
 
 namespace {
 const char* const kBodies[3] = {"PlayerCar", "PlayerCar1", "PlayerCar2"};
 }
 
-void BonusDevDriver::Start() {
+void BonusRecorder::Start() {
     wallStart_ = std::chrono::steady_clock::now();
     GameObject* control = GameObject::Find("Control");
     control_ = control ? control->GetComponent<AwardSceneContor>() : nullptr;
@@ -27,17 +27,9 @@ void BonusDevDriver::Start() {
         bodies_[i] = body ? body->GetComponent<WheelDriveMyAward>() : nullptr;
         outcome_.copies[i].present = static_cast<bool>(bodies_[i]);
     }
-    // With panels in the scene, the intro and the countdown start the level.
-    if (GameObject::Find("Canvas") || !control_) return;
-    control_->gameGo = false;
-    Invoke(&BonusDevDriver::Go, countdown);
 }
 
-void BonusDevDriver::Go() {
-    if (control_) control_->gameGo = true;
-}
-
-void BonusDevDriver::Update() {
+void BonusRecorder::Update() {
     if (!control_ || outcome_.decided) return;
     if (control_->gameGo && !started_) {
         started_ = true;
@@ -66,7 +58,7 @@ void BonusDevDriver::Update() {
     Debug::Log(outcome_.Line());
 }
 
-std::string BonusDevDriver::Outcome::Line() const {
+std::string BonusRecorder::Outcome::Line() const {
     std::string line = "bonus " + std::to_string(bonus) + ": " + (decided ? "ended" : "undecided");
     std::string gold, ends;
     int total = 0;

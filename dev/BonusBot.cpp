@@ -1,4 +1,4 @@
-#include "bonus/BonusBot.h"
+#include "dev/BonusBot.h"
 
 #include <algorithm>
 #include <string>
@@ -7,17 +7,11 @@
 #include "bonus/MotorControllerMyAward.h"
 #include "bonus/WheelDriveMyAward.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/Backends.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "race/PassHint.h"
 #include "race/PassPlanner.h"
-
-REGISTER_COMPONENT(BonusBot, "BonusBot") { r.Field("safetyMargin", &BonusBot::safetyMargin); }
 
 namespace {
 const char* const kBodies[3] = {"PlayerCar", "PlayerCar1", "PlayerCar2"};
@@ -25,7 +19,13 @@ const char* const kBodies[3] = {"PlayerCar", "PlayerCar1", "PlayerCar2"};
 constexpr float kLagFrames = 2;
 }  // namespace
 
+bool BonusBot::InBonusLevel() {
+    GameObject* control = GameObject::Find("Control");
+    return control && control->GetComponent<AwardSceneContor>();
+}
+
 void BonusBot::Start() {
+    started_ = true;
     if (GameObject* control = GameObject::Find("Control")) control_ = control->GetComponent<AwardSceneContor>();
     GameObject* track = GameObject::Find("Track");
     if (!track) return;
@@ -87,43 +87,26 @@ int BonusBot::Wish(const Lane& lane) const {
     return release == 0 ? 1 : -1;
 }
 
-void BonusBot::Update() {
-    if (!control_ || !control_->gameGo) {
-        Press(false);
-        return;
-    }
+bool BonusBot::UnderAHammer(const Lane& lane) {
+    const MotorControllerMyAward* motor = lane.motor.get();
+    if (!motor) return false;
+    const float x = motor->AbsolutePosition();
+    for (const PassHintEntry* e : lane.passes)
+        if (x >= e->distance - e->halfLength && x < e->distance + e->halfLength) return true;
+    return false;
+}
+
+bool BonusBot::Update() {
+    if (!control_ || !control_->gameGo) return false;
     // One finger drives all three: a copy under a hammer must get out, otherwise any
-    // copy that would meet its hammer coming down makes the bot wait.
+    // copy that would meet its hammer coming down makes the finger wait.
     bool anyOut = false, anyWait = false, anyRunning = false;
     for (const Lane& lane : lanes_) {
         const int wish = Wish(lane);
         if (wish == 0) continue;
         anyRunning = true;
-        MotorControllerMyAward* motor = lane.motor.get();
-        const float x0 = motor->AbsolutePosition();
-        for (const PassHintEntry* e : lane.passes)
-            if (x0 >= e->distance - e->halfLength && x0 < e->distance + e->halfLength) anyOut = true;
-        if (wish < 0) anyWait = true;
+        anyOut = anyOut || UnderAHammer(lane);
+        anyWait = anyWait || wish < 0;
     }
-    Press(anyRunning && (anyOut || !anyWait));
-}
-
-void BonusBot::OnDisable() { Press(false); }
-
-void BonusBot::Press(bool hold) {
-    InputState& input = Input::State();
-    auto it = std::find_if(input.touches.begin(), input.touches.end(), [](const Touch& t) { return t.fingerId == kFingerId; });
-    if (hold) {
-        if (it != input.touches.end()) {
-            if (it->phase == Touch::Began) it->phase = Touch::Stationary;
-            return;
-        }
-        // Upper middle of the screen, clear of the buttons along the bottom.
-        Engine* engine = Engine::Current();
-        const float w = engine ? static_cast<float>(engine->window().width()) : 720;
-        const float h = engine ? static_cast<float>(engine->window().height()) : 1280;
-        input.touches.push_back({kFingerId, {w * 0.5f, h * 0.62f}, Touch::Began});
-    } else if (it != input.touches.end() && it->phase != Touch::Ended) {
-        it->phase = Touch::Ended;
-    }
+    return anyRunning && (anyOut || !anyWait);
 }
