@@ -110,12 +110,10 @@ int main(int argc, char** argv) {
             return outcome.decided ? 0 : 3;
         }
         if (!BonusDevEntry::Start(engine, bonus)) return 1;
-        RunWindowed(engine, cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1));
-        if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;
-        return 0;
     }
-    const uint64_t botSeed = cl->seed ? cl->seed : 1;
-    const bool owedBonus = cl->race < 0 && BonusDevEntry::StartOwed(engine, cl->autoplay, botSeed);
+    // A bonus level the stored profile owes comes first, as the race scene would decide.
+    const bool bonusOpen = cl->raceBonus >= 0 ||
+                           (cl->race < 0 && BonusDevEntry::StartOwed(engine, cl->autoplay, cl->seed ? cl->seed : 1));
     // Until the main menu exists, the game opens on the matching screen of the player's
     // current race (or of the one asked for with --race).
     RaceDevEntry::Options race;
@@ -129,7 +127,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", outcome.Line().c_str());
         return outcome.decided ? 0 : 3;
     }
-    if (!owedBonus && !RaceDevEntry::Start(engine, race)) return 1;
+    if (!bonusOpen && !RaceDevEntry::Start(engine, race)) return 1;
 
     int frames = cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1);
     auto start = Clock::now();

@@ -1,5 +1,10 @@
+#include <regex>
+
+#include "core/StaticConfig.h"
 #include "dev/BonusDevEntry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/store/PlayerPrefs.h"
 #include "tests/game/bonus/BonusTest.h"
 
 namespace {
@@ -32,6 +37,44 @@ TEST_F(BonusDevEntryTest, TheBotPlaysGeneratedBonusLevelsToTheEnd) {
         EXPECT_NE(line.find("PlayerCar2=finish@"), std::string::npos) << line;
     }
     EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+// A launch after the fifth big level, home screen asked for: the race scene hands over to
+// the bonus scene, whose intro opens; the bots play it, turn cards and go home. The store
+// then holds what the log says was paid.
+TEST_F(BonusDevEntryTest, AnOwedBonusLevelIsPlayedAndPaidThroughThePanels) {
+    const StaticConfig& keys = StaticConfig::Instance();
+    dm().leve = 10;
+    dm().jiangLiLevel = 0;
+    dm().panelState = 0;
+    PlayerPrefs::SetInt(keys.levelInfoKey, 10);
+    PlayerPrefs::SetInt(keys.jiangLiLevel, 0);
+    const float goldBefore = dm().GetGold();
+    ASSERT_TRUE(BonusDevEntry::StartOwed(engine(), true, 3));
+    bool sawBonus = false, backHome = false;
+    for (int frame = 0; frame < 60 * 240 && !backHome; ++frame) {
+        Step();
+        sawBonus = sawBonus || engine().scene().buildIndex() == 1;
+        backHome = sawBonus && engine().scene().buildIndex() == 0;
+    }
+    ASSERT_TRUE(backHome) << "the close button leads home";
+    EXPECT_EQ(PlayerPrefs::GetInt(keys.jiangLiLevel), 1);
+    EXPECT_EQ(dm().panelState, 0);
+
+    int logged = 0, cards = 0;
+    const std::regex done("Bonus level 0 done: (\\d+) gold collected.*"), card("Bonus card \\d+: \\+(\\d+) gold");
+    for (const std::string& line : logs()) {
+        std::smatch m;
+        if (std::regex_match(line, m, done)) logged += std::stoi(m[1]);
+        if (std::regex_match(line, m, card)) {
+            logged += std::stoi(m[1]);
+            ++cards;
+        }
+    }
+    EXPECT_GE(cards, 1);
+    EXPECT_GT(logged, 100);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(keys.gold), goldBefore + static_cast<float>(logged));
+    for (const std::string& e : errors()) ADD_FAILURE() << e;
 }
 
 TEST_F(BonusDevEntryTest, RefusesAnIndexWithoutABonusLevel) {
