@@ -12,8 +12,6 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneLighting.h"
 
@@ -93,15 +91,7 @@ void AwardSceneContor::LoadPlayerCar(GameObject* holder) {
     if (holder->transform()->childCount() > 0) Object::Destroy(holder->transform()->GetChild(0)->gameObject());
     playerMessages[0] = std::make_shared<PlayerMessage>(dm.palyerName, 3, CarMessage(dm.selectedCarID));
 
-    if (GameObject* car = LoadTheCar(holder, playerMessages[0]->carMessage)) {
-        const std::vector<std::string> colors = dm.SelectedCarColorName();
-        Transform* shell = DataManager::FindDeepChild(car, "cheshen");
-        MeshRenderer* renderer = shell ? shell->gameObject()->GetComponent<MeshRenderer>() : nullptr;
-        if (renderer && dm.selectedCarColor >= 0 && dm.selectedCarColor < static_cast<int>(colors.size())) {
-            if (auto* material = Resources::Load<Material>("CarMaterial/" + colors[dm.selectedCarColor]))
-                renderer->material = material;
-        }
-    }
+    PaintSelectedColour(LoadTheCar(holder, playerMessages[0]->carMessage));
     Transform* bodyT = holder->transform()->parent();
     auto* body = bodyT ? bodyT->gameObject()->GetComponent<WheelDriveMyAward>() : nullptr;
     if (!body) return;
@@ -112,13 +102,5 @@ void AwardSceneContor::LoadPlayerCar(GameObject* holder) {
 }
 
 GameObject* AwardSceneContor::LoadTheCar(GameObject* parent, const CarMessage& carMessage) {
-    const std::string path = "Car/Car" + std::to_string(carMessage.carFBXID);
-    const Prefab* carTemplate = Resources::Load<Prefab>(path);
-    if (!carTemplate) {
-        Debug::LogError("LoadTheCar: no car template \"" + path + "\"");
-        return nullptr;
-    }
-    GameObject* car = Object::Instantiate(carTemplate, parent->transform());
-    if (car) car->transform()->SetLocalPosition(Vector3::zero());
-    return car;
+    return InstantiateCar(parent, carMessage);
 }

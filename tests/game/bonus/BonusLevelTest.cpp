@@ -10,6 +10,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/store/PlayerPrefs.h"
 #include "core/StaticConfig.h"
+#include "race/CamFollow.h"
 #include "tests/game/bonus/BonusTest.h"
 
 namespace {
@@ -202,6 +203,21 @@ TEST_F(BonusLevelTest, ACopyThatCannotGoOnEndsAsCrashed) {
     Hold(false);
     StepSeconds(WheelDriveMyAward::kStuckSeconds * 3);
     EXPECT_EQ(idle.count, 0);
+}
+
+// The camera stays on a copy that is still running.
+TEST_F(BonusLevelTest, TheCameraMovesOnFromACopyThatEnded) {
+    LoadBonus();
+    Go();
+    auto* follow = FindComponent<CamFollow>("CameraRig");
+    ASSERT_TRUE(follow);
+    EXPECT_EQ(follow->player.get(), Find("PlayerCar"));
+    Body(0)->Crash();
+    EXPECT_EQ(follow->player.get(), Find("PlayerCar1"));
+    Body(2)->OnTriggerEnter(Named("Destination"));
+    EXPECT_EQ(follow->player.get(), Find("PlayerCar1"));
+    Body(1)->Crash();
+    EXPECT_EQ(follow->player.get(), Find("PlayerCar1")) << "no copy left: it stays";
 }
 
 TEST_F(BonusLevelTest, AllThreeReachTheFinish) {

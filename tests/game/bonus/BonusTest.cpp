@@ -6,8 +6,11 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/JsonValue.h"
-#include "platform/core/Prefab.h"
-#include "platform/core/Resources.h"
+#include "thirdsdk/ThirdSdkAdsController.h"
+#include "thirdsdk/ThirdSdkEventController.h"
+#include "thirdsdk/ThirdSdkMessagingController.h"
+#include "thirdsdk/ThirdSdkRemoteConfig.h"
+#include "thirdsdk/ThirdSdkSocialController.h"
 
 namespace {
 const float kLaneX[3] = {0, -3.2f, 3.2f};  // PlayerCar, PlayerCar1, PlayerCar2
@@ -20,10 +23,22 @@ std::string Num(float v) {
 std::string Vec(float x, float y, float z) { return "[" + Num(x) + "," + Num(y) + "," + Num(z) + "]"; }
 }  // namespace
 
-void BonusTest::SetUp() {
-    EngineTest::SetUp();
+namespace {
+// The SDK wrappers hook themselves to the engine they first meet; each test has its own.
+void ResetServices() {
     EventCenter::m_EventDict.clear();
     DataManager::ResetInstanceForTests();
+    ThirdSdk::ThirdSdkAdsController::ResetInstanceForTests();
+    ThirdSdk::ThirdSdkRemoteConfig::ResetInstanceForTests();
+    ThirdSdkEventController::ResetInstanceForTests();
+    ThirdSdkSocialController::ResetInstanceForTests();
+    ThirdSdkMessagingController::ResetInstanceForTests();
+}
+}  // namespace
+
+void BonusTest::SetUp() {
+    EngineTest::SetUp();
+    ResetServices();
     dm();
     Input::State() = InputState{};
     ClearLogs();
@@ -32,8 +47,7 @@ void BonusTest::SetUp() {
 void BonusTest::TearDown() {
     Input::State() = InputState{};
     StopEngine();
-    DataManager::ResetInstanceForTests();
-    EventCenter::m_EventDict.clear();
+    ResetServices();
     EngineTest::TearDown();
 }
 
@@ -77,17 +91,8 @@ std::string BonusTest::TrackJson(const TrackOptions& o) {
     return json + "]}";
 }
 
-void BonusTest::AddTemplate(const std::string& path, const std::string& json) {
-    std::string error;
-    JsonValue doc = JsonValue::Parse(json, &error);
-    ASSERT_TRUE(error.empty()) << path << ": " << error;
-    auto prefab = Prefab::Compile(std::move(doc), path);
-    ASSERT_TRUE(prefab) << path << ": " << (errors().empty() ? "" : errors().back());
-    engine().resources().Add(typeid(Prefab), path, std::move(prefab));
-}
-
 void BonusTest::LoadBonus(const TrackOptions& options, bool withPanels) {
-    AddTemplate("JiangLiLevel/JiangLi" + std::to_string(dm().jiangLiLevel), TrackJson(options));
+    ServeTemplate("JiangLiLevel/JiangLi" + std::to_string(dm().jiangLiLevel), TrackJson(options));
     if (withPanels) {
         LoadScene(1);
         return;

@@ -8,6 +8,7 @@
 #include "core/EventCenter.h"
 #include "data/DataManager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/EventCounter.h"
 
 // The bonus scene as shipped (scene 1), on a small straight bonus track served from code:
 // three lanes along +Z on flat ground, coins, barriers and a finish where a test asks.
@@ -26,7 +27,6 @@ protected:
         std::string colourName = "3366CC";  // the first child's first child; "" leaves it out
     };
     static std::string TrackJson(const TrackOptions& options);
-    void AddTemplate(const std::string& path, const std::string& json);
     // Serves the track as "JiangLiLevel/JiangLi" + jiangLiLevel and loads scene 1; without
     // panels the scene's "Canvas" is left out, so a test starts the level itself.
     void LoadBonus(const TrackOptions& options, bool withPanels = false);
@@ -45,14 +45,4 @@ protected:
         }
         return done();
     }
-
-    struct EventCounter {
-        explicit EventCounter(EventTypeGame type) : type(type) { EventCenter::AddListener(type, this, &EventCounter::On); }
-        ~EventCounter() { EventCenter::RemoveListener(type, this, &EventCounter::On); }
-        EventCounter(const EventCounter&) = delete;
-        EventCounter& operator=(const EventCounter&) = delete;
-        void On(EventPayload) { ++count; }
-        EventTypeGame type;
-        int count = 0;
-    };
 };
