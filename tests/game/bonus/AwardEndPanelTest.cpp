@@ -5,7 +5,10 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/store/PlayerPrefs.h"
+#include "localization/Language.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -17,6 +20,8 @@
 #include "ui/race/UIManager.h"
 
 namespace {
+
+using Script::Localization::Language;
 
 const char* const kPanel = "Canvas/PanelAwardEnd";
 
@@ -255,6 +260,47 @@ TEST_F(AwardEndPanelTest, ShortTablesAndMissingCardsAreReportedNotFollowed) {
     EXPECT_FLOAT_EQ(dm().GetGold(), gold);
     EXPECT_TRUE(ErrorContains("no record for bonus level " + std::to_string(past)));
     EXPECT_EQ(dm().jiangLiLevel, past + 1);
+}
+
+// Every text of the end panel fits its box in both languages at the smallest window the
+// game supports (540 x 960, the headless screen), and no two texts overlap.
+TEST_F(AwardEndPanelTest, NoTextIsCutOrOverlappingInEitherLanguage) {
+    auto check = [&](const std::string& where) {
+        Step();
+        Canvas::ForceUpdateCanvases();
+        const float scale = FindComponent<Canvas>("Canvas")->scaleFactor();
+        std::vector<std::pair<Text*, Rect>> shown;
+        for (Text* t : Find(kPanel)->GetComponentsInChildren<Text>()) {
+            if (t->text.empty() || !t->isActiveAndEnabled()) continue;
+            const std::string path = t->transform()->HierarchyPath();
+            const Rect box = t->rectTransform()->worldRect();
+            EXPECT_LE(t->Layout().width, box.width + 1) << where << ": " << path << " \"" << t->text << "\" is cut on the side";
+            EXPECT_LE(t->Layout().height, box.height + 1) << where << ": " << path << " \"" << t->text << "\" is cut below";
+            EXPECT_GE(static_cast<float>(t->shownFontSize()) * scale, 13.0f) << where << ": " << path << " is too small to read";
+            for (const auto& [other, otherBox] : shown) {
+                const bool overlap = box.x < otherBox.xMax() && otherBox.x < box.xMax() && box.y < otherBox.yMax() && otherBox.y < box.yMax();
+                const bool nested = t->transform()->IsChildOf(other->transform()) || other->transform()->IsChildOf(t->transform());
+                EXPECT_FALSE(overlap && !nested) << where << ": " << path << " overlaps " << other->transform()->HierarchyPath();
+            }
+            shown.emplace_back(t, box);
+        }
+        EXPECT_GT(shown.size(), 5u) << where;
+    };
+    std::vector<std::string> titles;
+    for (Language language : {Language::ENGLISH, Language::CHINESE}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        PlayerPrefs::SetInt(StaticConfig::Instance().language, static_cast<int>(language));
+        dm().AddGold(987654);
+        PanelAwardEnd* panel = PlayToTheEnd(0, 400);
+        titles.push_back(Read("Frame/Title"));
+        check("a car to win");
+        for (int pick = 0; pick < 6; ++pick) panel->CallOnClickBtnAd(AdvertisingReturn::SUCCEED);
+        StepSeconds(1);
+        check("all six cards turned");
+        PlayToTheEnd(1, 3);
+        check("gold as the best reward");
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Bonus Level Complete", "奖励关卡完成"}));
 }
 
 }  // namespace
