@@ -24,6 +24,7 @@
 #include "thirdsdk/ThirdSdkAdsController.h"
 #include "thirdsdk/ThirdSdkEventController.h"
 #include "ui/race/GoldText.h"
+#include "ui/race/PanelUnlockCar.h"
 #include "ui/race/UIManager.h"
 
 REGISTER_COMPONENT(PanelAwardEnd, "PanelAwardEnd") {
@@ -235,12 +236,7 @@ void PanelAwardEnd::HideImgGoldAnim() {
 void PanelAwardEnd::AnnounceCar(int carId) {
     UIManager* ui = uIManager.get();
     GameObject* announcement = ui ? ui->panelUnlockCar.get() : nullptr;
-    if (!announcement) return;
-    // The announcement is its own panel; without its component the panel only opens.
-    if (UiMethodRegistry::Find("PanelUnlockCar.ShowPanelUnlockCar"))
-        UiMethodRegistry::Call(announcement, "PanelUnlockCar.ShowPanelUnlockCar", carId);
-    else
-        announcement->SetActive(true);
+    if (auto* panel = announcement ? announcement->GetComponent<PanelUnlockCar>() : nullptr) panel->ShowPanelUnlockCar(carId);
 }
 
 void PanelAwardEnd::OnClickClose() {

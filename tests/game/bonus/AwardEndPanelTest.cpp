@@ -173,6 +173,8 @@ TEST_F(AwardEndPanelTest, SixPicksFromTheRecordOfTheLevel) {
                 EXPECT_EQ(shown, "") << pick;
                 EXPECT_TRUE(PlayerPrefs::HasKey(StaticConfig::Key(StaticConfig::Instance().unlockCar, std::stoi(car))));
                 EXPECT_EQ(unlocks.count, 1);
+                EXPECT_TRUE(Find("Canvas/PanelUnlockCar")->activeSelf()) << "the new car is announced";
+                EXPECT_EQ(FindComponent<Image>("Canvas/PanelUnlockCar/Card/ImgCar")->sprite, Resources::Load<Sprite>("Car2D/car_" + car));
             } else {
                 amount = pick == record.number ? record.gold6 : golds[ordinary++];
                 EXPECT_EQ(shown, "+" + std::to_string(amount)) << pick;
