@@ -5,18 +5,19 @@
 #include <thread>
 #include <vector>
 
-#include "app/CarGallery.h"
 #include "app/CommandLine.h"
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
+#include "dev/CarGallery.h"
+#include "dev/RaceDevEntry.h"
+#include "dev/TrackPreview.h"
+#include "platform/backends/StandardModules.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/render/RenderTestCard.h"
-#include "platform/render/SdlBackends.h"
+#include "platform/dev/RenderTestCard.h"
+#include "platform/dev/UiGallery.h"
 #include "platform/sdk/AnalyticsService.h"
-#include "platform/ui/UiGallery.h"
-#include "race/RaceDevEntry.h"
-#include "race/TrackPreview.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     EngineConfig config;
     config.headless = cl->headless || !cl->renderTest.empty() || !cl->gallery.empty() || !cl->uiGallery.empty() || !cl->trackPreview.empty();
     config.seed = cl->seed;
+    config.installModules = InstallStandardModules;
     Engine engine(config);
 
     if (!cl->gallery.empty()) return CarGallery::Write(cl->gallery) ? 0 : 1;

@@ -5,17 +5,17 @@
 #include <string>
 
 #include "platform/anim/ParticleSystem.h"
+#include "platform/backends/render/GlRenderBackend.h"
+#include "platform/backends/render/GlRenderer.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderBackend.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/SdlBackends.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEngineConfig.h"
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/render/GlRenderBackend.h"
+#include "platform/backends/render/GlRenderer.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
-#include "platform/render/GlRenderBackend.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/RenderFrame.h"
-#include "platform/render/SdlBackends.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasPass.h"
 #include "platform/ui/CanvasScaler.h"

@@ -14,11 +14,6 @@
 namespace {
 Engine* g_current = nullptr;
 
-std::vector<std::function<void(Engine&)>>& Installers() {
-    static std::vector<std::function<void(Engine&)>> installers;
-    return installers;
-}
-
 // The scene list: "scenes/index" names the scene file of each build index.
 std::string SceneFileFor(int index, std::string& name) {
     TextAsset* list = Resources::Load<TextAsset>("scenes/index");
@@ -41,8 +36,6 @@ std::string SceneFileFor(int index, std::string& name) {
 
 Engine* Engine::Current() { return g_current; }
 
-void Engine::AddModuleInstaller(std::function<void(Engine&)> install) { Installers().push_back(std::move(install)); }
-
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     previous_ = g_current;
     g_current = this;
@@ -59,7 +52,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     renderer_ = std::make_unique<NullRenderer>();
     audio_ = std::make_unique<NullAudio>();
     scene_ = std::make_unique<Scene>(-1, "Empty");
-    for (auto& install : Installers()) install(*this);
+    if (config_.installModules) config_.installModules(*this);
 }
 
 Engine::~Engine() {

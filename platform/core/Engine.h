@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <typeindex>
@@ -26,6 +27,9 @@ struct EngineConfig {
     // Headless runs use this fixed frame time; windowed runs measure real time.
     float fixedFrameTime = 1.0f / 60.0f;
     int maxFixedStepsPerFrame = 8;  // bounded catch-up after a long frame
+    // Adds the engine's modules at construction, before anything can walk the module
+    // list (the game passes InstallStandardModules; empty: a bare engine).
+    std::function<void(Engine&)> installModules;
 };
 
 // One running game: time, the current scene, modules and backends, resources, the
@@ -58,7 +62,7 @@ public:
     RenderBackend& renderer() { return *renderer_; }
     AudioBackend& audio() { return *audio_; }
 
-    // Modules are called in the order added.
+    // Modules are called in the order added (InstallStandardModules writes that order).
     EngineModule& AddModule(std::unique_ptr<EngineModule> module);
     template <class T>
     T* GetModule() const {
@@ -66,9 +70,6 @@ public:
             if (auto* t = dynamic_cast<T*>(m.get())) return t;
         return nullptr;
     }
-    // Runs `install` on every engine created from now on (modules that register
-    // themselves from their own library use this).
-    static void AddModuleInstaller(std::function<void(Engine&)> install);
 
     // Scenes: replaced at the end of the frame on request; LoadSceneNow replaces at once
     // (start-up and tests). Returns false, with one log line, when the scene is refused.
@@ -92,6 +93,9 @@ public:
 
     // Commits the preference store now (also done at every frame end and at exit).
     void CommitPrefs();
+
+    // The device's locale as this engine reports it (asked once, or set by a test).
+    std::optional<std::string>& systemLocale() { return systemLocale_; }
 
     // Time state, read by the Time facade.
     float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f, timeScale = 1;
@@ -118,4 +122,5 @@ private:
     bool quit_ = false;
     bool paused_ = false;
     Engine* previous_ = nullptr;
+    std::optional<std::string> systemLocale_;
 };

@@ -1019,21 +1019,3 @@ void PhysicsWorld::Step(float dt) {
         }
     }
 }
-
-namespace {
-
-class PhysicsModule final : public EngineModule {
-public:
-    void OnFixedStep(Scene& scene, float dt) override {
-        if (PhysicsWorld* w = scene.FindState<PhysicsWorld>()) w->Step(dt);
-    }
-};
-
-// Every engine gets the physics step; scenes without bodies or colliders never create
-// a world, so they pay nothing.
-const bool kPhysicsInstalled = [] {
-    Engine::AddModuleInstaller([](Engine& e) { e.AddModule(std::make_unique<PhysicsModule>()); });
-    return true;
-}();
-
-}  // namespace

@@ -1,8 +1,8 @@
 #include "tests/support/HiddenWindow.h"
 
+#include "platform/backends/render/GlRenderBackend.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/core/Engine.h"
-#include "platform/render/GlRenderBackend.h"
-#include "platform/render/SdlBackends.h"
 
 GlRenderBackend* AttachHiddenWindow(Engine& engine, int width, int height, std::string& error) {
     SdlWindowOptions options;

@@ -1,12 +1,12 @@
-#include "platform/render/SdlBackends.h"
+#include "platform/backends/render/SdlBackends.h"
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 
-#include "platform/render/GlRenderBackend.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/SdlContext.h"
-#include "platform/render/SdlWindow.h"
+#include "platform/backends/render/GlRenderBackend.h"
+#include "platform/backends/render/GlRenderer.h"
+#include "platform/backends/render/SdlContext.h"
+#include "platform/backends/render/SdlWindow.h"
 
 SdlBackends CreateSdlBackends(const SdlWindowOptions& options) {
     SdlBackends out;

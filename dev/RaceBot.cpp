@@ -1,10 +1,12 @@
-#include "race/RaceBot.h"
+#include "dev/RaceBot.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/StaticConfig.h"
 #include "data/DataManager.h"
+#include "dev/PassHint.h"
+#include "dev/RaceDevDriver.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -14,8 +16,6 @@
 #include "race/BarrierCycle.h"
 #include "race/GameControl.h"
 #include "race/MotorControllerMy.h"
-#include "race/PassHint.h"
-#include "race/RaceDevDriver.h"
 
 REGISTER_COMPONENT(RaceBot, "RaceBot") {
     r.Field("skill", &RaceBot::skill).Field("seed", &RaceBot::seed).Field("safetyMargin", &RaceBot::safetyMargin);

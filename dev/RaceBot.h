@@ -3,9 +3,9 @@
 #include <deque>
 #include <random>
 
+#include "dev/PassPlanner.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "race/PassPlanner.h"
 
 class Animator;
 class GameControl;

@@ -1,14 +1,14 @@
-#include "race/RaceDevEntry.h"
+#include "dev/RaceDevEntry.h"
 
 #include <chrono>
 
 #include "data/DataManager.h"
+#include "dev/RaceBot.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "race/GameControl.h"
-#include "race/RaceBot.h"
 
 bool RaceDevEntry::Start(Engine& engine, const Options& options) {
     DataManager& dm = DataManager::Instance();

@@ -1,4 +1,4 @@
-#include "race/RaceDevDriver.h"
+#include "dev/RaceDevDriver.h"
 
 #include <cstdio>
 

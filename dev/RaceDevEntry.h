@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "race/RaceDevDriver.h"
+#include "dev/RaceDevDriver.h"
 
 class Engine;
 
