@@ -115,6 +115,6 @@ int main(int argc, char** argv) {
     }
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;
-    if (!windowed) std::printf("frames %d, simulated %.2f s, wall %.3f s\n", engine.frameCount, engine.time, wall);
+    if (!windowed) std::printf("frames %d, simulated %.2f s, wall %.3f s\n", engine.clock().frameCount, engine.clock().time, wall);
     return 0;
 }

@@ -33,14 +33,8 @@ struct WindowedEngine {
     bool Open() {
         Debug::SetQuiet(true);
         engine = std::make_unique<Engine>(TestEngineConfig(dir));
-        SdlWindowOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        SdlBackends b = CreateSdlBackends(o);
-        if (!b) return false;
-        gl = static_cast<GlRenderBackend*>(b.renderer.get());
-        engine->SetWindow(std::move(b.window));
-        engine->SetRenderer(std::move(b.renderer));
+        std::string error;
+        if (!(gl = AttachHiddenWindow(*engine, 540, 960, error))) return false;
         return engine->LoadSceneFromJson(R"({"objects": [{"name": "Main Camera", "position": [0, 12, -20],
             "rotation": [25, 0, 0], "components": [{"type": "Camera"}]}]})", "bench");
     }

@@ -38,16 +38,8 @@ struct UiEngine {
     bool Open(bool windowed) {
         Debug::SetQuiet(true);
         engine = std::make_unique<Engine>(TestEngineConfig(dir));
-        if (windowed) {
-            SdlWindowOptions o;
-            o.hidden = true;
-            o.vsync = false;
-            SdlBackends b = CreateSdlBackends(o);
-            if (!b) return false;
-            gl = static_cast<GlRenderBackend*>(b.renderer.get());
-            engine->SetWindow(std::move(b.window));
-            engine->SetRenderer(std::move(b.renderer));
-        }
+        std::string error;
+        if (windowed && !(gl = AttachHiddenWindow(*engine, 540, 960, error))) return false;
         return engine->LoadSceneFromJson(R"({"objects": []})", "bench");
     }
 

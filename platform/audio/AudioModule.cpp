@@ -50,7 +50,7 @@ int AudioModule::playingCount() const {
 
 void AudioModule::OnFrameEnd(Engine& engine) {
     if (!paused_) {
-        float dt = engine.unscaledDeltaTime;
+        float dt = engine.clock().unscaledDeltaTime;
         for (const Ref<AudioSource>& s : playing_)
             if (AudioSource* source = s.get()) source->Advance(dt);
     }

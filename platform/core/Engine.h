@@ -17,6 +17,14 @@ class Resources;
 class PreferenceStore;
 class ResourceCache;
 
+// The engine's clock: written by the engine alone, read by the Time facade and modules.
+struct EngineClock {
+    float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f, timeScale = 1;
+    double time = 0, unscaledTime = 0, fixedTime = 0;
+    int frameCount = 0;
+    bool inFixedStep = false;
+};
+
 struct EngineConfig {
     std::string assetsRoot;   // empty: $LINERACER_ASSETS, else the build's assets folder
     std::string userDir;      // empty: $XDG_DATA_HOME/lineracer (or ~/.local/share/lineracer)
@@ -97,13 +105,13 @@ public:
     // The device's locale as this engine reports it (asked once, or set by a test).
     std::optional<std::string>& systemLocale() { return systemLocale_; }
 
-    // Time state, read by the Time facade.
-    float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f, timeScale = 1;
-    double time = 0, unscaledTime = 0, fixedTime = 0;
-    int frameCount = 0;
-    bool inFixedStep = false;
+    const EngineClock& clock() const { return clock_; }
+    // Negative scales freeze scaled time like 0.
+    void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
 
 private:
+    void RunFrameBody(float deltaSeconds);
+    void FrameFailed(const char* what);
     void InstallScene(std::unique_ptr<Scene> scene);
     void UnloadCurrentScene();
 
@@ -115,6 +123,7 @@ private:
     std::unique_ptr<RenderBackend> renderer_;
     std::unique_ptr<AudioBackend> audio_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    EngineClock clock_;
     InputState input_;
     std::mt19937_64 rng_;
     double fixedAccumulator_ = 0;

@@ -48,10 +48,10 @@ SdkModule& SdkModule::Get() {
 }
 
 void SdkModule::OnFrameBegin(Engine& engine) {
-    dispatcher_->Advance(engine.unscaledDeltaTime);
+    dispatcher_->Advance(engine.clock().unscaledDeltaTime);
     if (ads_) {
         InstallWindowPresenter(engine, *ads_);
-        ads_->Tick(engine.unscaledDeltaTime);
+        ads_->Tick(engine.clock().unscaledDeltaTime);
     }
 }
 

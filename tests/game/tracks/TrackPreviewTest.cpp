@@ -9,7 +9,6 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/Texture2D.h"
 #include "tests/game/tracks/TrackTestSupport.h"
-#include "tests/support/HiddenWindow.h"
 
 TEST(TrackPreviewPath, NamesRaceAndBonusTracks) {
     const std::pair<const char*, const char*> cases[] = {

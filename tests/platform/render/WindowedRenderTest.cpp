@@ -14,7 +14,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture2D.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/HiddenWindow.h"
 
 namespace {
 

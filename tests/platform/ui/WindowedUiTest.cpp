@@ -7,7 +7,6 @@
 #include "platform/dev/UiGallery.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/ui/UiTest.h"
-#include "tests/support/HiddenWindow.h"
 
 namespace {
 
