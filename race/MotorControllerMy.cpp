@@ -54,9 +54,7 @@ void MotorControllerMy::SetWeiQiRate(int particlesPerSecond) {
 }
 
 GameObject* MotorControllerMy::PlayerModel() const {
-    if (!gameControl || !gameControl->playerCar) return nullptr;
-    Transform* holder = gameControl->playerCar->transform();
-    return holder->childCount() > 2 ? holder->GetChild(2)->gameObject() : nullptr;
+    return gameControl ? gameControl->PlayerModel() : nullptr;
 }
 
 void MotorControllerMy::Update() {

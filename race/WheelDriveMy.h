@@ -6,6 +6,7 @@
 #include "platform/core/Coroutine.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
+#include "race/RacerSlot.h"
 
 class Collider;
 class GameControl;
@@ -64,10 +65,9 @@ private:
     MotorControllerMy* Motor() const;
     float PlayerDistance();
     Rigidbody* body() const;
-    bool IsPlayer() const { return role_ == Role::Player; }
+    bool IsPlayer() const { return slot_.isPlayer(); }
 
-    enum class Role { None, Player, Ai1, Ai2 };
-    Role role_ = Role::None;
+    RacerSlot slot_;  // which racer this body is: its own fields
     bool bound_ = false;  // a racer record was found at start
     Ref<MotorControllerMy> playerMotor_;  // the player's follower, for "behind" checks
 };
