@@ -64,11 +64,20 @@ protected:
         Ref<GameObject> GameControl::*carHolder;
     };
     void OpponentUpdate(const OpponentFields& f);
+    // One frame of speed for any racer: up by `accelerated` to MaxSpeed while `go`, else
+    // down by `deceleration` to a stop; the trail and the speed lines follow. True when
+    // standing after braking.
+    bool SpeedStep(bool go, float& speed, bool& speedMax, bool& speedMin, float dt);
+    // One frame of a running charge for any racer: MaxSpeed plus the charge speed until
+    // the charge distance is behind it (and it is out of any obstacle zone); then the
+    // effect goes off and the body under `holder` is physics-driven again.
+    void ChargeStep(float& startedAt, bool& charging, bool dangerous, const Ref<GameObject>& effect,
+                    const Ref<GameObject>& holder);
 
 private:
     void NormalDrive();
     void Charge();
     void Retreat();
-    // The car model: child 2 of the player's holder.
+    // The player's car model (GameControl::PlayerModel).
     GameObject* PlayerModel() const;
 };
