@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/StaticConfig.h"
 #include "platform/core/Ref.h"
 #include "platform/spline/SplineFollower.h"
 
@@ -14,7 +15,7 @@ class ParticleSystem;
 // this object's position, so this is where the car really is in the race.
 class MotorControllerMy : public SplineFollower {
 public:
-    float MaxSpeed = 19;      // line units per second
+    float MaxSpeed = StaticConfig::defaultMaxSpeed;  // line units per second
     float accelerated = 0.5f; // gain per second while the button is held
     float deceleration = 0.8f;// loss per second while it is released
     int aiProbability = 90;

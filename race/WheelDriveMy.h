@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/StaticConfig.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Ref.h"
@@ -25,7 +26,7 @@ class WheelCollider;
 class WheelDriveMy : public Behaviour {
 public:
     Prefab* wheelShape = nullptr;  // visual wheel, one copy under each wheel collider
-    float MaxSpeed = 30;
+    float MaxSpeed = StaticConfig::defaultMaxSpeed;  // handed to the follower by UpdateSpeed
     float accelerated = 2;
     float deceleration = 3;
     int aiProbability = 100;
