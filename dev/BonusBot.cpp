@@ -6,12 +6,12 @@
 #include "bonus/AwardSceneContor.h"
 #include "bonus/MotorControllerMyAward.h"
 #include "bonus/WheelDriveMyAward.h"
+#include "dev/PassHint.h"
+#include "dev/PassPlanner.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "race/PassHint.h"
-#include "race/PassPlanner.h"
 
 namespace {
 const char* const kBodies[3] = {"PlayerCar", "PlayerCar1", "PlayerCar2"};

@@ -6,11 +6,6 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/JsonValue.h"
-#include "thirdsdk/ThirdSdkAdsController.h"
-#include "thirdsdk/ThirdSdkEventController.h"
-#include "thirdsdk/ThirdSdkMessagingController.h"
-#include "thirdsdk/ThirdSdkRemoteConfig.h"
-#include "thirdsdk/ThirdSdkSocialController.h"
 
 namespace {
 const float kLaneX[3] = {0, -3.2f, 3.2f};  // PlayerCar, PlayerCar1, PlayerCar2
@@ -23,22 +18,8 @@ std::string Num(float v) {
 std::string Vec(float x, float y, float z) { return "[" + Num(x) + "," + Num(y) + "," + Num(z) + "]"; }
 }  // namespace
 
-namespace {
-// The SDK wrappers hook themselves to the engine they first meet; each test has its own.
-void ResetServices() {
-    EventCenter::m_EventDict.clear();
-    DataManager::ResetInstanceForTests();
-    ThirdSdk::ThirdSdkAdsController::ResetInstanceForTests();
-    ThirdSdk::ThirdSdkRemoteConfig::ResetInstanceForTests();
-    ThirdSdkEventController::ResetInstanceForTests();
-    ThirdSdkSocialController::ResetInstanceForTests();
-    ThirdSdkMessagingController::ResetInstanceForTests();
-}
-}  // namespace
-
 void BonusTest::SetUp() {
     EngineTest::SetUp();
-    ResetServices();
     dm();
     Input::State() = InputState{};
     ClearLogs();
@@ -46,8 +27,6 @@ void BonusTest::SetUp() {
 
 void BonusTest::TearDown() {
     Input::State() = InputState{};
-    StopEngine();
-    ResetServices();
     EngineTest::TearDown();
 }
 
