@@ -8,7 +8,8 @@ class RenderTexture;
 // A perspective camera looking along its object's +Z. Cameras draw in ascending `depth`;
 // the first one of each target clears to its background colour. A camera with a
 // `targetTexture` draws into it (before the screen's cameras) instead of the screen, and
-// every camera draws only the renderers whose object layer is in its `cullingMask`.
+// every camera draws only the renderers whose object layer is in its `cullingMask`. A
+// texture's camera is skipped while no image shows the texture.
 class Camera final : public Behaviour {
 public:
     enum class ClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };

@@ -85,7 +85,9 @@ void RenderFrameBuilder::Build(Scene& scene, int width, int height, RenderFrame&
     RenderWorld& world = scene.State<RenderWorld>();
 
     // Pictures first, so the screen's overlay shows this frame's drawing of them.
-    std::vector<Camera*> cameras = world.cameras;
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.cameras)
+        if (!c->targetTexture || c->targetTexture->viewers() > 0) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
         bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;

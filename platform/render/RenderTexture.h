@@ -27,6 +27,14 @@ public:
     // has drawn into it, then the renderer's colour buffer in its place. Owned here.
     Texture2D* colorBuffer() const { return color_.get(); }
 
+    // Images that show it now. A camera draws into a picture only while one is shown, so a
+    // closed panel's showroom costs nothing.
+    int viewers() const { return viewers_; }
+    void AddViewer() { ++viewers_; }
+    void RemoveViewer() {
+        if (viewers_ > 0) --viewers_;
+    }
+
     // Reads {"width", "height"} (whole pixels, 1 to 4096); false with a reason.
     static bool FromJson(const JsonValue& doc, int& width, int& height, std::string& error);
 
@@ -34,5 +42,6 @@ public:
 
 private:
     int width_, height_;
+    int viewers_ = 0;
     std::unique_ptr<Texture2D> color_;
 };

@@ -11,6 +11,25 @@ REGISTER_COMPONENT(RawImage, "RawImage") {
         .Field("preserveAspect", &RawImage::preserveAspect);
 }
 
+void RawImage::OnEnable() {
+    Graphic::OnEnable();
+    viewing_ = texture;
+    if (viewing_) viewing_->AddViewer();
+}
+
+void RawImage::SetTexture(RenderTexture* t) {
+    if (viewing_) viewing_->RemoveViewer();
+    texture = t;
+    viewing_ = isActiveAndEnabled() ? t : nullptr;
+    if (viewing_) viewing_->AddViewer();
+}
+
+void RawImage::OnDisable() {
+    Graphic::OnDisable();
+    if (viewing_) viewing_->RemoveViewer();
+    viewing_ = nullptr;
+}
+
 uint64_t RawImage::MeshHash(const MeshContext& ctx) const {
     UiHash h;
     h.Add(ctx.rect).Add(color).Add(static_cast<const void*>(texture)).Add(uvRect).Add(preserveAspect);

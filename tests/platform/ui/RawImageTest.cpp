@@ -79,6 +79,24 @@ TEST_F(RawImageTest, PictureCamerasDrawFirstWithTheirOwnAspectAndOnlyTheirLayers
     EXPECT_LT(picture2, cover);
 }
 
+TEST_F(RawImageTest, APictureNobodyShowsIsNotDrawn) {
+    RenderFrame frame;
+    Find("Canvas/Panel")->SetActive(false);
+    RenderFrameBuilder::Build(engine().scene(), 540, 960, frame);
+    ASSERT_EQ(frame.passes.size(), 1u);
+    EXPECT_EQ(frame.passes[0].view.target, nullptr);
+    Find("Canvas/Panel")->SetActive(true);
+    RenderFrameBuilder::Build(engine().scene(), 540, 960, frame);
+    EXPECT_EQ(frame.passes.size(), 2u);
+    // Swapping the texture in code moves the viewing along with it.
+    auto* other = static_cast<RenderTexture*>(
+        engine().resources().Add(typeid(RenderTexture), "RenderTextures/Other", std::make_unique<RenderTexture>(64, 64)));
+    FindComponent<RawImage>("Canvas/Panel/Picture")->SetTexture(other);
+    RenderFrameBuilder::Build(engine().scene(), 540, 960, frame);
+    EXPECT_EQ(frame.passes.size(), 1u);
+    EXPECT_EQ(other->viewers(), 1);
+}
+
 TEST_F(RawImageTest, PictureKeepsItsAspectInsideAWideRectangle) {
     Rt("Canvas/Panel/Picture")->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 500);
     RenderFrame frame;
