@@ -15,7 +15,7 @@
 #include "platform/render/SdlBackends.h"
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/ui/UiGallery.h"
-#include "race/RaceDevEntry.h"
+#include "dev/RaceDevEntry.h"
 #include "race/TrackPreview.h"
 
 namespace {
@@ -89,15 +89,15 @@ int main(int argc, char** argv) {
     }
     // The game cannot run without its tables; a first launch also stores car 0 as owned.
     if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
-    // Until the menus and race panels exist, the game starts the player's current race
-    // (or the one asked for with --race) through the race driver that stands in for them.
+    // Until the main menu exists, the game opens on the matching screen of the player's
+    // current race (or of the one asked for with --race).
     RaceDevEntry::Options race;
     race.race = cl->race >= 0 ? cl->race : DataManager::Instance().leve;
     race.autoplay = cl->autoplay;
     race.skill = static_cast<float>(cl->skill);
     race.seed = cl->seed ? cl->seed : 1;
     if (!windowed && cl->race >= 0) {
-        RaceDevDriver::Outcome outcome;
+        RaceRecorder::Outcome outcome;
         if (!RaceDevEntry::RunHeadless(engine, race, outcome)) return 1;
         std::printf("%s\n", outcome.Line().c_str());
         return outcome.decided ? 0 : 3;

@@ -17,7 +17,7 @@
 #include "platform/core/JsonValue.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Resources.h"
-#include "race/RaceDevEntry.h"
+#include "dev/RaceDevEntry.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void Run(Engine& engine, const Args& a, const char* label, float skill, Tally& t
         o.skill = skill;
         o.seed = a.seed + static_cast<uint64_t>(race);
         o.maxSeconds = 300;
-        RaceDevDriver::Outcome out;
+        RaceRecorder::Outcome out;
         if (!RaceDevEntry::RunHeadless(engine, o, out)) {
             std::printf("%s %s\n", label, ("race " + std::to_string(race) + ": cannot be built").c_str());
             continue;
