@@ -16,6 +16,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -70,6 +71,11 @@ void SetActive(GameObject* go, bool on) {
 void Play(AudioSource* (MusicControl::*sound)()) {
     MusicControl* mc = MusicControl::Instance();
     mc->PlaySound((mc->*sound)());
+}
+
+Vector3 ViewPosition(GameObject* view) {
+    if (RectTransform* rt = view->GetComponent<RectTransform>()) return {rt->anchoredPosition().x, rt->anchoredPosition().y, 0};
+    return view->transform()->localPosition();
 }
 
 // The lottery entry the next draw uses, or null once every entry is drawn.
@@ -148,9 +154,10 @@ void PanelGarage::Start() {
     subscribed_ = true;
     if (GameObject* canvas = GameObject::Find("Canvas")) uIManager = canvas->GetComponent<UIManager>();
 
-    // Both views share a parent: their local positions stay right whatever the screen size.
-    if (GameObject* v = PageView(1)) showPagePos = v->transform()->localPosition();
-    if (GameObject* v = PageView(2)) noShowPagePos = v->transform()->localPosition();
+    // Both views share a parent: their places in it stay right whatever the screen size.
+    // Read from the layout, which the canvas has not applied to the transforms yet.
+    if (GameObject* v = PageView(1)) showPagePos = ViewPosition(v);
+    if (GameObject* v = PageView(2)) noShowPagePos = ViewPosition(v);
 
     if (btnLeft) btnLeft->onClick.AddListener(this, &PanelGarage::OnClickBtnLeft);
     if (btnRight) btnRight->onClick.AddListener(this, &PanelGarage::OnClickBtnRight);
@@ -223,7 +230,11 @@ void PanelGarage::InsImgCaritem() {
 void PanelGarage::ShowPage() {
     if (page < 1 || page > 3) return;
     for (int p = 1; p <= 3; ++p)
-        if (GameObject* v = PageView(p)) v->transform()->SetLocalPosition(p == page ? showPagePos : noShowPagePos);
+        if (GameObject* v = PageView(p)) {
+            Vector3 to = p == page ? showPagePos : noShowPagePos;
+            if (RectTransform* rt = v->GetComponent<RectTransform>()) rt->SetAnchoredPosition({to.x, to.y});
+            else v->transform()->SetLocalPosition(to);
+        }
     // Each arrow shows exactly when there is a page on its side, so every page can be reached.
     if (btnLeft) btnLeft->gameObject()->SetActive(page > 1);
     if (btnRight) btnRight->gameObject()->SetActive(page < 3);

@@ -38,7 +38,7 @@ public:
     std::vector<CarData> carPage1, carPage2, carPage3;
     int selectedCarID = 0;
     int page = 1;
-    Vector3 showPagePos, noShowPagePos;  // local positions of a shown and a hidden page view
+    Vector3 showPagePos, noShowPagePos;  // places of a shown and a hidden page view in their parent
     float lotteryPrice = 0;
     Ref<UIManager> uIManager;
     Ref<GameObject> car;  // the model shown now
