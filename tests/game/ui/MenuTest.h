@@ -77,8 +77,8 @@ protected:
           {"name": "MusicControl", "components": [{"type": "MusicControl"}]},
           {"name": "GarageShowroom", "template": "UI/Showroom/GarageShowroom"},
           {"name": "LotteryShowroom", "template": "UI/Showroom/LotteryShowroom"},
-          {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "CanvasScaler"},
-            {"type": "UIManager", "panelMain": "Canvas/PanelMain", "panelGarage": "Canvas/PanelGarage",
+          {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"},
+            {"type": "CanvasScaler", "letterbox": true}, {"type": "UIManager", "panelMain": "Canvas/PanelMain", "panelGarage": "Canvas/PanelGarage",
              "panelLottery": "Canvas/PanelLottery", "panelTiShi": "Canvas/PanelTiShi"}],
            "children": [
             {"name": "PanelMain", "template": "UI/Panels/PanelMain", "active": false},
