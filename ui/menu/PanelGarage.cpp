@@ -22,6 +22,7 @@
 #include "platform/ui/Toggle.h"
 #include "thirdsdk/ThirdSdkAdsController.h"
 #include "thirdsdk/ThirdSdkEventController.h"
+#include "ui/menu/CarUpgrade.h"
 #include "ui/menu/ImgCaritem.h"
 #include "ui/menu/LotteryCars.h"
 #include "ui/menu/PanelLottery.h"
@@ -333,8 +334,7 @@ void PanelGarage::UpdateUpBtnState() {
         return;
     }
     SetActive(upFullLevel.get(), false);
-    std::optional<float> cost = PriceText::Parse(price);
-    bool affordable = cost && dm.GetGold() >= *cost;
+    const bool affordable = CarUpgrade::Affordable();
     SetActive(upPrice.get(), affordable);
     SetActive(upAD.get(), !affordable);
 }
@@ -353,15 +353,8 @@ void PanelGarage::OnClickBtnUp() {
         events.Event48();
         return;
     }
-    DataManager& dm = DataManager::Instance();
-    std::string price = dm.IDCarUpPrice(selectedCarID);
-    std::optional<float> cost = PriceText::Parse(price);
-    if (!cost) {
-        Debug::LogError("Upgrade of car " + std::to_string(selectedCarID) + " refused: its price \"" + price + "\" is not a number");
-        return;
-    }
-    if (!dm.SubGold(*cost)) return;
-    dm.UpgradeStep(selectedCarID);
+    bool shortOfGold = false;
+    if (!CarUpgrade::Buy(selectedCarID, shortOfGold)) return;  // short of gold: silently
     UpgradeTail();
     events.Event18();
     events.Event45(selectedCarID);
@@ -376,11 +369,8 @@ void PanelGarage::CallOnClickBtnUp(AdvertisingReturn result) {
 }
 
 void PanelGarage::UpgradeTail() {
-    const StaticConfig& keys = StaticConfig::Instance();
-    PlayerPrefs::SetInt(keys.guide, 1);
-    PlayerPrefs::SetInt(keys.guideUp, 0);
     SetActive(imgGuideUp.get(), false);
-    EventCenter::Broadcast(EventTypeGame::UpadteUpSli);
+    CarUpgrade::Done();
     RestartUpgradeEffect(false);
     RestartUpgradeEffect(true);
     Play(&MusicControl::up);

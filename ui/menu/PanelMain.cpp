@@ -22,8 +22,8 @@
 #include "platform/ui/Utf8.h"
 #include "thirdsdk/ThirdSdkEventController.h"
 #include "ui/menu/CarPicture.h"
+#include "ui/menu/CarUpgrade.h"
 #include "ui/menu/NameText.h"
-#include "ui/menu/PriceText.h"
 #include "ui/menu/RewardedOffer.h"
 #include "ui/menu/UpgradeBars.h"
 #include "ui/race/GoldText.h"
@@ -197,8 +197,7 @@ void PanelMain::UpdateUpBtnState() {
     }
     SetActive(txtFullLevel, false);
     SetActive(txtUpgrade, true);
-    std::optional<float> cost = PriceText::Parse(price);
-    bool affordable = cost && dm.GetGold() >= *cost;
+    const bool affordable = CarUpgrade::Affordable();
     SetActive(txtUpPrice, affordable);
     SetActive(imgAD.get(), !affordable);
 }
@@ -220,19 +219,12 @@ void PanelMain::OnClickBtnUp() {
         events.Event48();
         return;
     }
-    DataManager& dm = DataManager::Instance();
-    const int c = dm.selectedCarID;
-    std::string price = dm.SelectedCarUpPrice();
-    std::optional<float> cost = PriceText::Parse(price);
-    if (!cost) {
-        Debug::LogError("Upgrade of car " + std::to_string(c) + " refused: its price \"" + price + "\" is not a number");
+    const int c = DataManager::Instance().selectedCarID;
+    bool shortOfGold = false;
+    if (!CarUpgrade::Buy(c, shortOfGold)) {
+        if (shortOfGold) Debug::LogError("钱不够应该走调用看广告逻辑");
         return;
     }
-    if (!dm.SubGold(*cost)) {
-        Debug::LogError("钱不够应该走调用看广告逻辑");
-        return;
-    }
-    dm.UpgradeStep(c);
     UpgradeTail();
     events.Event7();
     events.Event45(c);
@@ -249,10 +241,7 @@ void PanelMain::CallOnClickBtnUp(AdvertisingReturn result) {
 }
 
 void PanelMain::UpgradeTail() {
-    const StaticConfig& keys = StaticConfig::Instance();
-    PlayerPrefs::SetInt(keys.guide, 1);
-    PlayerPrefs::SetInt(keys.guideUp, 0);
-    EventCenter::Broadcast(EventTypeGame::UpadteUpSli);
+    CarUpgrade::Done();
     SetActive(imgGuang.get(), true);
     Invoke(&PanelMain::HideGuang, 0.5f);
     MusicControl::Instance()->PlaySound(MusicControl::Instance()->up());

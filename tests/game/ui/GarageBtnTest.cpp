@@ -11,8 +11,7 @@ class GarageBtnTest : public MenuTest {
 protected:
     void OpenShortcut(float gold) {
         PlayerPrefs::SetFloat(keys().gold, gold);
-        ResetServices();
-        RestartEngine();
+        Launch(std::string("{") + kFastAds + "}");
         LoadSceneJson(R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"},
             {"type": "CanvasScaler"}], "children": [{"name": "GarageBtn", "template": "UI/Garage/GarageBtn"}]}]})");
         Step(2);

@@ -26,8 +26,7 @@ protected:
 
 TEST_F(MenuScreenBotsTest, TheBotShopsAndTheNextRaceDrivesWhatItBought) {
     PlayerPrefs::SetFloat(keys().gold, 3000);
-    ResetServices();
-    RestartEngine();
+    Launch(std::string("{") + kFastAds + "}");
     ScreenBotPlayer::Install(engine(), {1.0f, 11});
     bool upgraded = false, coloured = false, drawn = false;
     for (int round = 0; round < 8 && !(upgraded && coloured && drawn); ++round) {

@@ -1,14 +1,10 @@
 #pragma once
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/EventCenter.h"
 #include "core/StaticConfig.h"
 #include "data/DataManager.h"
 #include "platform/core/Transform.h"
-#include "platform/sdk/AdNetwork.h"
-#include "platform/sdk/SdkModule.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -16,41 +12,16 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "tests/support/EngineTest.h"
+#include "tests/game/thirdsdk/ThirdSdkTest.h"
 #include "tests/support/UiDriver.h"
 #include "thirdsdk/ThirdSdkAdsController.h"
 #include "thirdsdk/ThirdSdkEventController.h"
-#include "thirdsdk/ThirdSdkMessagingController.h"
-#include "thirdsdk/ThirdSdkRemoteConfig.h"
-#include "thirdsdk/ThirdSdkSocialController.h"
 
 // The menus as the game ships them: the home screen, garage and lottery templates on a
 // canvas with the panel manager, the two showrooms, and fresh services on a profile the
 // test prepares first. Videos are short and always filled.
-class MenuTest : public EngineTest {
+class MenuTest : public ThirdSdkTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ResetServices();
-        std::filesystem::create_directories(engine().config().configDir);
-        std::ofstream(engine().config().configDir + "/settings.json", std::ios::trunc)
-            << R"({"ads": {"latencySeconds": 0.1, "videoSeconds": 1, "interstitialSeconds": 1}})";
-        RestartEngine();
-    }
-    void TearDown() override {
-        ResetServices();
-        EngineTest::TearDown();
-    }
-    static void ResetServices() {
-        ThirdSdk::ThirdSdkAdsController::ResetInstanceForTests();
-        ThirdSdk::ThirdSdkRemoteConfig::ResetInstanceForTests();
-        ThirdSdkEventController::ResetInstanceForTests();
-        ThirdSdkSocialController::ResetInstanceForTests();
-        ThirdSdkMessagingController::ResetInstanceForTests();
-        DataManager::ResetInstanceForTests();
-        EventCenter::m_EventDict.clear();
-    }
-
     const StaticConfig& keys() const { return StaticConfig::Instance(); }
     DataManager& dm() { return DataManager::Instance(); }
     static std::string Key(const std::string& base, int id) { return StaticConfig::Key(base, id); }
@@ -64,13 +35,12 @@ protected:
         PlayerPrefs::SetInt(Key(keys().selectedCarColor, id), colour);
     }
 
-    // The scene with the profile as stored now: DataManager and services start afresh on
-    // it. `panelState` 0 opens the home screen, 2 the garage.
-    // Each opening is a new launch on the same user folder.
+    // The scene with the profile as stored now, as a new launch on the same user folder:
+    // DataManager and services start afresh on it. `panelState` 0 opens the home screen,
+    // 2 the garage.
     void Open(int panelState, float gold = 150) {
         PlayerPrefs::SetFloat(keys().gold, gold);
-        ResetServices();
-        RestartEngine();
+        Launch(std::string("{") + kFastAds + "}");
         DataManager::Instance().panelState = panelState;
         ThirdSdk::ThirdSdkAdsController::Instance();
         LoadSceneJson(R"({"objects": [
@@ -101,7 +71,6 @@ protected:
     float Gold() { return dm().GetGold(); }
     int Stored(const std::string& key) const { return PlayerPrefs::GetInt(key, -1); }
 
-    AdNetwork& network() { return SdkModule::Get().ads(); }
     // Waits for the video to load, then plays one through and steps past its end.
     void WaitForVideo() {
         for (int i = 0; i < 60 && !ThirdSdk::ThirdSdkAdsController::Instance().IsRewardedVideoAvailability(); ++i) Step();
