@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "dev/ScreenBotPlayer.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "race/WheelDriveMy.h"
 #include "tests/game/ui/MenuTest.h"
+#include "ui/menu/PanelGarage.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ TEST_F(MenuScreenBotsTest, TheBotShopsAndTheNextRaceDrivesWhatItBought) {
         LoadScene(0);
         Step();
         ASSERT_TRUE(Find("Canvas/PanelMain")->activeInHierarchy());
+        // The race's camera never shows the showrooms' layer.
+        EXPECT_EQ(FindComponent<Camera>("Main Camera")->cullingMask & (1 << PanelGarage::kShowroomLayer), 0);
         for (int frame = 0; frame < 60 * 90 && !RaceStarted(); ++frame) Step();
         ASSERT_TRUE(RaceStarted()) << "round " << round << ": the bot never pressed start";
         upgraded = AnyStored(keys().unlockCarSpeed, 0);
