@@ -1,6 +1,6 @@
-// The garage: in turn, and each only now and then, an upgrade the gold pays, a colour
-// unlocked with a video, an open colour chosen, a car drawn in the lottery, an owned car
-// chosen (paging to it); then back home. Waits while the lottery pop-up is over it.
+// The garage: in turn, and each only now and then, an upgrade the gold pays, a car drawn
+// in the lottery, an owned car chosen (paging to it), a colour unlocked with a video, an
+// open colour chosen; then back home. Waits while the lottery pop-up is over it.
 #include <random>
 #include <string>
 #include <vector>
@@ -51,26 +51,10 @@ REGISTER_SCREEN_BOT(PanelGarage) {
             if (Shown(ctx.Path("BtnUp/UpPrice")) && Usable(ctx.Path("BtnUp")) && Chance(ctx, 0.8)) ctx.pointer.Tap(ctx.Path("BtnUp"));
             break;
         case 1:
-            if (Usable(ctx.Path("Colors/BtnAdColor")) && Chance(ctx, 0.7)) {
-                ctx.pointer.Tap(ctx.Path("Colors/BtnAdColor"));
-                visit.next = ctx.secondsOpen + 3.0f;  // the video plays
-            }
-            break;
-        case 2: {
-            std::vector<int> open;
-            for (int i = 0; i < 4; ++i)
-                if (!Shown(ctx.Path("Colors/TogColor" + std::to_string(i) + "/Lock"))) open.push_back(i);
-            if (!open.empty() && Chance(ctx, 0.5)) {
-                int pick = open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(ctx.random)];
-                ctx.pointer.Tap(ctx.Path("Colors/TogColor" + std::to_string(pick)));
-            }
-            break;
-        }
-        case 3:
             if (Usable(ctx.Path("BtnLottery")) && garage && dm.GetGold() >= garage->lotteryPrice && Chance(ctx, 0.8))
                 ctx.pointer.Tap(ctx.Path("BtnLottery"));
             break;
-        case 4: {
+        case 2: {
             std::vector<int> owned;
             for (const CarData& c : dm.carData)
                 if (PanelGarage::PageOf(c.type) > 0 &&
@@ -80,16 +64,33 @@ REGISTER_SCREEN_BOT(PanelGarage) {
                 visit.wantedCar = owned[std::uniform_int_distribution<size_t>(0, owned.size() - 1)(ctx.random)];
             break;
         }
-        case 5: {
+        case 3: {
             if (visit.wantedCar < 0 || !garage) break;
             const int page = PanelGarage::PageOf(dm.carData[static_cast<size_t>(visit.wantedCar)].type);
             if (page != garage->page) {
                 ctx.pointer.Tap(ctx.Path(page > garage->page ? "BtnRight" : "BtnLeft"));
-                visit.step = 5;  // page on until the car's tile shows
+                visit.step = 3;  // page on until the car's tile shows
                 break;
             }
             ctx.pointer.Tap(ctx.Path("Pages/Page" + std::to_string(page) + "/Viewport/Content/Car" + std::to_string(visit.wantedCar) +
                                      "/Toggle"));
+            break;
+        }
+        case 4:
+            // A colour bought with a video becomes the chosen one.
+            if (Usable(ctx.Path("Colors/BtnAdColor")) && Chance(ctx, 0.7)) {
+                ctx.pointer.Tap(ctx.Path("Colors/BtnAdColor"));
+                visit.next = ctx.secondsOpen + 3.0f;  // the video plays
+            }
+            break;
+        case 5: {
+            std::vector<int> open;
+            for (int i = 0; i < 4; ++i)
+                if (!Shown(ctx.Path("Colors/TogColor" + std::to_string(i) + "/Lock"))) open.push_back(i);
+            if (open.size() > 1 && Chance(ctx, 0.3)) {
+                int pick = open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(ctx.random)];
+                ctx.pointer.Tap(ctx.Path("Colors/TogColor" + std::to_string(pick)));
+            }
             break;
         }
         default:
