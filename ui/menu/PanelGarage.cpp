@@ -27,9 +27,9 @@
 #include "ui/menu/LotteryCars.h"
 #include "ui/menu/PanelLottery.h"
 #include "ui/menu/PriceText.h"
-#include "ui/menu/RewardedOffer.h"
 #include "ui/menu/ShowroomCar.h"
 #include "ui/menu/UpgradeBars.h"
+#include "ui/race/AdOffer.h"
 #include "ui/race/GoldText.h"
 #include "ui/race/UIManager.h"
 
@@ -284,7 +284,7 @@ void PanelGarage::UpdateUnlockColorNumber() {
 
 void PanelGarage::OnClickBtnAdColor() {
     Play(&MusicControl::ui_click);
-    RewardedOffer::Show(this, &PanelGarage::CallOnClickBtnAdColor, uIManager.get());
+    if (!AdOffer::RewardedVideo(this, &PanelGarage::CallOnClickBtnAdColor) && uIManager) uIManager->ShowPanelTiShi(0);
     ThirdSdkEventController::Instance().Event17();
     ThirdSdkEventController::Instance().Event32();
 }
@@ -348,7 +348,7 @@ void PanelGarage::OnClickBtnUp() {
     Play(&MusicControl::ui_click);
     auto& events = ThirdSdkEventController::Instance();
     if (upAD && upAD->activeSelf()) {
-        RewardedOffer::Show(this, &PanelGarage::CallOnClickBtnUp, uIManager.get());
+        if (!AdOffer::RewardedVideo(this, &PanelGarage::CallOnClickBtnUp) && uIManager) uIManager->ShowPanelTiShi(0);
         events.Event19();
         events.Event48();
         return;
@@ -384,7 +384,7 @@ void PanelGarage::RestartUpgradeEffect(bool on) {
 
 void PanelGarage::OnClickBtnAdGold() {
     Play(&MusicControl::ui_click);
-    RewardedOffer::Show(this, &PanelGarage::CallOnClickBtnAdGold, uIManager.get());
+    if (!AdOffer::RewardedVideo(this, &PanelGarage::CallOnClickBtnAdGold) && uIManager) uIManager->ShowPanelTiShi(0);
     ThirdSdkEventController::Instance().Event16();
     ThirdSdkEventController::Instance().Event31();
 }

@@ -24,8 +24,8 @@
 #include "ui/menu/CarPicture.h"
 #include "ui/menu/CarUpgrade.h"
 #include "ui/menu/NameText.h"
-#include "ui/menu/RewardedOffer.h"
 #include "ui/menu/UpgradeBars.h"
+#include "ui/race/AdOffer.h"
 #include "ui/race/GoldText.h"
 #include "ui/race/LevelLabels.h"
 #include "ui/race/UIManager.h"
@@ -214,7 +214,7 @@ void PanelMain::UpadtePlayerCar(EventPayload) {
 void PanelMain::OnClickBtnUp() {
     auto& events = ThirdSdkEventController::Instance();
     if (imgAD && imgAD->activeSelf()) {
-        RewardedOffer::Show(this, &PanelMain::CallOnClickBtnUp, uIManager.get());
+        if (!AdOffer::RewardedVideo(this, &PanelMain::CallOnClickBtnUp) && uIManager) uIManager->ShowPanelTiShi(0);
         events.Event8();
         events.Event48();
         return;
@@ -253,7 +253,7 @@ void PanelMain::OnBtnJiaJINBi() { DataManager::Instance().AddGold(5000); }
 
 void PanelMain::OnClickBtnTry() {
     PlayClick();
-    RewardedOffer::Show(this, &PanelMain::CallOnClickBtnTry, uIManager.get());
+    if (!AdOffer::RewardedVideo(this, &PanelMain::CallOnClickBtnTry) && uIManager) uIManager->ShowPanelTiShi(0);
     ThirdSdkEventController::Instance().Event9();
     ThirdSdkEventController::Instance().Event33();
 }
