@@ -8,9 +8,8 @@
 #include "core/StaticConfig.h"
 #include "data/DataManager.h"
 #include "dev/ScreenBots.h"
-#include "platform/core/GameObject.h"
+#include "dev/ScreenControls.h"
 #include "platform/store/PlayerPrefs.h"
-#include "platform/ui/Selectable.h"
 #include "ui/menu/PanelGarage.h"
 
 namespace {
@@ -23,22 +22,11 @@ struct GarageVisit {
 
 bool Chance(ScreenBotContext& ctx, double p) { return std::uniform_real_distribution<double>(0, 1)(ctx.random) < p; }
 
-bool Shown(const std::string& path) {
-    GameObject* go = PointerDriver::Find(path);
-    return go && go->activeInHierarchy();
-}
-
-bool Usable(const std::string& path) {
-    GameObject* go = PointerDriver::Find(path);
-    Selectable* s = go ? go->GetComponent<Selectable>() : nullptr;
-    return go && go->activeInHierarchy() && s && s->IsInteractable();
-}
-
 }  // namespace
 
 REGISTER_SCREEN_BOT(PanelGarage) {
     GarageVisit& visit = ctx.State<GarageVisit>();
-    if (Shown("Canvas/PanelLottery")) {
+    if (ScreenControls::Shown("Canvas/PanelLottery")) {
         visit.next = ctx.secondsOpen + 1.0f;  // the pop-up has its own bot
         return;
     }
@@ -48,10 +36,10 @@ REGISTER_SCREEN_BOT(PanelGarage) {
     PanelGarage* garage = ctx.panel->GetComponent<PanelGarage>();
     switch (visit.step++) {
         case 0:
-            if (Shown(ctx.Path("BtnUp/UpPrice")) && Usable(ctx.Path("BtnUp")) && Chance(ctx, 0.8)) ctx.pointer.Tap(ctx.Path("BtnUp"));
+            if (ScreenControls::Shown(ctx.Path("BtnUp/UpPrice")) && ScreenControls::Usable(ctx.Path("BtnUp")) && Chance(ctx, 0.8)) ctx.pointer.Tap(ctx.Path("BtnUp"));
             break;
         case 1:
-            if (Usable(ctx.Path("BtnLottery")) && garage && dm.GetGold() >= garage->lotteryPrice && Chance(ctx, 0.8))
+            if (ScreenControls::Usable(ctx.Path("BtnLottery")) && garage && dm.GetGold() >= garage->lotteryPrice && Chance(ctx, 0.8))
                 ctx.pointer.Tap(ctx.Path("BtnLottery"));
             break;
         case 2: {
@@ -78,7 +66,7 @@ REGISTER_SCREEN_BOT(PanelGarage) {
         }
         case 4:
             // A colour bought with a video becomes the chosen one.
-            if (Usable(ctx.Path("Colors/BtnAdColor")) && Chance(ctx, 0.7)) {
+            if (ScreenControls::Usable(ctx.Path("Colors/BtnAdColor")) && Chance(ctx, 0.7)) {
                 ctx.pointer.Tap(ctx.Path("Colors/BtnAdColor"));
                 visit.next = ctx.secondsOpen + 3.0f;  // the video plays
             }
@@ -86,7 +74,7 @@ REGISTER_SCREEN_BOT(PanelGarage) {
         case 5: {
             std::vector<int> open;
             for (int i = 0; i < 4; ++i)
-                if (!Shown(ctx.Path("Colors/TogColor" + std::to_string(i) + "/Lock"))) open.push_back(i);
+                if (!ScreenControls::Shown(ctx.Path("Colors/TogColor" + std::to_string(i) + "/Lock"))) open.push_back(i);
             if (open.size() > 1 && Chance(ctx, 0.3)) {
                 int pick = open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(ctx.random)];
                 ctx.pointer.Tap(ctx.Path("Colors/TogColor" + std::to_string(pick)));

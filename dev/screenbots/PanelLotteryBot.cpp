@@ -1,6 +1,6 @@
 // The lottery pop-up: admire the new car, then close it once the button shows.
 #include "dev/ScreenBots.h"
-#include "platform/core/GameObject.h"
+#include "dev/ScreenControls.h"
 
 namespace {
 struct LotteryVisit {
@@ -10,7 +10,6 @@ struct LotteryVisit {
 
 REGISTER_SCREEN_BOT(PanelLottery) {
     LotteryVisit& visit = ctx.State<LotteryVisit>();
-    GameObject* btn = PointerDriver::Find(ctx.Path("Card/Btn"));
-    if (visit.closed || !btn || !btn->activeInHierarchy() || ctx.secondsOpen < 4.5f) return;
+    if (visit.closed || !ScreenControls::Shown(ctx.Path("Card/Btn")) || ctx.secondsOpen < 4.5f) return;
     visit.closed = ctx.pointer.Tap(ctx.Path("Card/Btn"));
 }

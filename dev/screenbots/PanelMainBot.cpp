@@ -3,8 +3,7 @@
 #include <random>
 
 #include "dev/ScreenBots.h"
-#include "platform/core/GameObject.h"
-#include "platform/ui/Selectable.h"
+#include "dev/ScreenControls.h"
 
 namespace {
 
@@ -17,11 +16,6 @@ int g_homeVisits = 0;  // openings of the home screen in this run
 
 bool Chance(ScreenBotContext& ctx, double p) { return std::uniform_real_distribution<double>(0, 1)(ctx.random) < p; }
 
-bool Shown(const ScreenBotContext& ctx, const char* child) {
-    GameObject* go = PointerDriver::Find(ctx.Path(child));
-    return go && go->activeInHierarchy();
-}
-
 }  // namespace
 
 REGISTER_SCREEN_BOT(PanelMain) {
@@ -29,9 +23,7 @@ REGISTER_SCREEN_BOT(PanelMain) {
     if (visit.left || ctx.secondsOpen < 1.0f) return;  // a player looks first
     if (!visit.upgradeTried) {
         visit.upgradeTried = true;
-        GameObject* up = PointerDriver::Find(ctx.Path("BtnUp"));
-        Selectable* button = up ? up->GetComponent<Selectable>() : nullptr;
-        const bool paidWithGold = button && button->IsInteractable() && !Shown(ctx, "BtnUp/ImgAD");
+        const bool paidWithGold = ScreenControls::Usable(ctx.Path("BtnUp")) && !ScreenControls::Shown(ctx.Path("BtnUp/ImgAD"));
         if (paidWithGold && Chance(ctx, 0.4)) {
             ctx.pointer.Tap(ctx.Path("BtnUp"));
             return;
