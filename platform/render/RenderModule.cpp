@@ -86,7 +86,6 @@ const bool kRenderInstalled = [] {
         }
         return std::make_unique<RenderTexture>(width, height);
     });
-    Engine::AddModuleInstaller([](Engine& e) { e.AddModule(std::make_unique<RenderModule>()); });
     return true;
 }();
 

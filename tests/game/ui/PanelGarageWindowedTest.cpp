@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/GlRenderBackend.h"
+#include "platform/backends/render/GlRenderBackend.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/game/ui/MenuTest.h"
-#include "tests/support/HiddenWindow.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "ui/menu/PanelGarage.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include "platform/core/JsonValue.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderBackend.h"
+#include "platform/backends/render/GlRenderBackend.h"
 #include "platform/render/RenderFrameBuilder.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/RawImage.h"
 #include "tests/platform/ui/UiTest.h"
-#include "tests/support/HiddenWindow.h"
+#include "platform/backends/render/SdlBackends.h"
 
 namespace {
 
