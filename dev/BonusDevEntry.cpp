@@ -36,16 +36,6 @@ bool BonusDevEntry::Start(Engine& engine, const Options& options) {
     return true;
 }
 
-bool BonusDevEntry::StartOwed(Engine& engine, bool autoplay, uint64_t seed) {
-    const DataManager& dm = DataManager::Instance();
-    const int qualifier = dm.leve - dm.leve % 2;
-    const int due = dm.jiangLiTiaoJian > 0 ? qualifier / 2 / dm.jiangLiTiaoJian : 0;
-    if (due <= dm.jiangLiLevel) return false;
-    Debug::Log("Bonus level " + std::to_string(dm.jiangLiLevel) + " is owed before race " + std::to_string(qualifier));
-    if (autoplay) ScreenBotPlayer::Install(engine, {1, seed});
-    return engine.LoadSceneNow(0);
-}
-
 bool BonusDevEntry::RunHeadless(Engine& engine, const Options& options, BonusRecorder::Outcome& outcome) {
     const auto wallStart = std::chrono::steady_clock::now();
     if (!Start(engine, options)) return false;

@@ -21,9 +21,5 @@ public:
     // and loads scene 1 with the recorder. False, logged, when the level cannot be built.
     static bool Start(Engine& engine, const Options& options);
     // Headless: Start, then frames until all three copies have ended (or maxSeconds pass).
-    // When the stored profile owes a bonus level, opens scene 0 as a launch does (its race
-    // controller then hands over to the bonus scene) and, with `autoplay`, the screen bots.
-    // False when no bonus level is owed.
-    static bool StartOwed(Engine& engine, bool autoplay, uint64_t seed);
     static bool RunHeadless(Engine& engine, const Options& options, BonusRecorder::Outcome& outcome);
 };

@@ -2,6 +2,7 @@
 
 #include "core/StaticConfig.h"
 #include "dev/BonusDevEntry.h"
+#include "dev/ScreenBotPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/store/PlayerPrefs.h"
@@ -39,8 +40,8 @@ TEST_F(BonusDevEntryTest, TheBotPlaysGeneratedBonusLevelsToTheEnd) {
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
-// A launch after the fifth big level, home screen asked for: the race scene hands over to
-// the bonus scene, whose intro opens; the bots play it, turn cards and go home. The store
+// A launch after the fifth big level, on the home screen: the race scene hands over to the
+// bonus scene, whose intro opens; the bots play it, turn cards and go home. The store
 // then holds what the log says was paid.
 TEST_F(BonusDevEntryTest, AnOwedBonusLevelIsPlayedAndPaidThroughThePanels) {
     const StaticConfig& keys = StaticConfig::Instance();
@@ -50,7 +51,9 @@ TEST_F(BonusDevEntryTest, AnOwedBonusLevelIsPlayedAndPaidThroughThePanels) {
     PlayerPrefs::SetInt(keys.levelInfoKey, 10);
     PlayerPrefs::SetInt(keys.jiangLiLevel, 0);
     const float goldBefore = dm().GetGold();
-    ASSERT_TRUE(BonusDevEntry::StartOwed(engine(), true, 3));
+    // As the game opens: scene 0 on the home screen, the bots on.
+    ScreenBotPlayer::Install(engine(), {1, 3});
+    LoadScene(0);
     bool sawBonus = false, backHome = false;
     for (int frame = 0; frame < 60 * 240 && !backHome; ++frame) {
         Step();
