@@ -10,15 +10,7 @@ void RaceScreenTest::SetUp() {
 }
 
 void RaceScreenTest::OpenRace(int race, int panelState) {
-    TrackOptions track;
-    track.pieces = 4;
-    track.threeRacers = race % 2 == 0;
-    Obstacle a, b;
-    a.gate = b.gate = true;
-    a.z = 120;
-    b.z = 260;
-    track.obstacles = {a, b};
-    AddTemplate("LevelDesign/Track" + std::to_string(race), TrackJson(track));
+    ServeGateTrack(race);
     dm().leve = race;
     dm().jueSai = race % 2 == 1;
     dm().panelState = panelState;

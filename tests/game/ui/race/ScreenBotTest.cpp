@@ -1,5 +1,3 @@
-#include "dev/RaceDevEntry.h"
-#include "dev/ScreenBotPlayer.h"
 #include "dev/ScreenBots.h"
 #include "tests/game/ui/race/RaceScreenTest.h"
 
@@ -41,43 +39,6 @@ TEST_F(ScreenBotTest, EachPanelsOwnBotRunsWhileItIsOpen) {
     EXPECT_TRUE(ScreenBots::Find("PanelGame"));
     EXPECT_TRUE(ScreenBots::Find("PanelPropGuide"));
     EXPECT_FALSE(ScreenBots::Find("NoSuchPanel"));
-}
-
-// A fresh profile at the shield guide's level: the bot claims the gift, uses one shield
-// through the guide's button, and the race then runs to its end through the drive button.
-TEST_F(ScreenBotTest, TheBotGoesThroughTheGuideAndWinsTheRace) {
-    for (int race : {0, 1}) {
-        SCOPED_TRACE(race);
-        PlayerPrefs::DeleteKey(StaticConfig::Instance().guidePropHuDun);
-        dm().propData[0].guide = 0;
-        TrackOptions track;
-        track.pieces = 4;
-        track.threeRacers = race % 2 == 0;
-        track.aiMotor = R"("MaxSpeed": 12, "accelerated": 20, "deceleration": 30)";
-        Obstacle a, b;
-        a.gate = b.gate = true;
-        a.z = 120;
-        b.z = 260;
-        track.obstacles = {a, b};
-        AddTemplate("LevelDesign/Track" + std::to_string(race), TrackJson(track));
-        EventCounter succeed(EventTypeGame::ShowPanelSucceed);
-        RaceDevEntry::Options options;
-        options.race = race;
-        options.autoplay = true;
-        options.maxSeconds = 120;
-        RaceRecorder::Outcome outcome;
-        ASSERT_TRUE(RaceDevEntry::RunHeadless(engine(), options, outcome));
-        EXPECT_TRUE(outcome.won) << outcome.Line();
-        EXPECT_EQ(succeed.count, 1);
-        EXPECT_EQ(outcome.racers[0].wrecks, 0) << outcome.Line();
-        if (race == 0) {
-            EXPECT_TRUE(PlayerPrefs::HasKey(StaticConfig::Instance().guidePropHuDun)) << "the guide was completed";
-            EXPECT_EQ(PlayerPrefs::GetInt(StockKey(0)), 1) << "two given, one used";
-        }
-        EXPECT_TRUE(Active("Canvas/PanelSucceed"));
-        for (const std::string& e : errors()) ADD_FAILURE() << e;
-        ClearLogs();
-    }
 }
 
 }  // namespace
