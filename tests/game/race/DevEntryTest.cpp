@@ -1,5 +1,6 @@
 #include "audio/MusicControl.h"
 #include "core/StaticConfig.h"
+#include "dev/RaceDevEntry.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -13,7 +14,6 @@
 #include "race/CameraControl.h"
 #include "race/MotorControllerMy.h"
 #include "race/PassPlanner.h"
-#include "dev/RaceDevEntry.h"
 #include "race/WheelDriveMy.h"
 #include "tests/game/race/RaceTest.h"
 #include "thirdsdk/ThirdSdkManager.h"
@@ -124,7 +124,7 @@ TEST_F(RaceTest, PerfectBotOnShippedRaces) {
         options.autoplay = true;
         options.seed = 1 + static_cast<uint64_t>(race);
         options.maxSeconds = 300;
-        RaceDevDriver::Outcome outcome;
+        RaceRecorder::Outcome outcome;
         ASSERT_TRUE(RaceDevEntry::RunHeadless(engine(), options, outcome)) << race;
         const std::string line = outcome.Line();
         EXPECT_TRUE(outcome.decided && outcome.won) << line;
