@@ -13,7 +13,7 @@ class PanelLoadingTest : public RaceScreenTest {
 protected:
     static constexpr const char* kPiPei = "Canvas/PanelLoading/PiPei";
     bool ShowsSprite(int slot, const std::string& path) {
-        auto* img = FindComponent<Image>(std::string(kPiPei) + "/Racer" + std::to_string(slot) + "/Car");
+        auto* img = FindComponent<Image>(std::string(kPiPei) + "/Cards/Racer" + std::to_string(slot) + "/Car");
         Sprite* expected = Resources::Load<Sprite>(path);
         return img && expected && img->sprite == expected;
     }
@@ -31,15 +31,15 @@ TEST_F(PanelLoadingTest, AQualifierShowsThreeRacersAndAFinalTwo) {
         EXPECT_FALSE(Active("Canvas/PanelLoading/JiangLI"));
         EXPECT_EQ(Active(std::string(kPiPei) + "/TxtJinJi"), !final);
         EXPECT_EQ(Active(std::string(kPiPei) + "/TxtTaoTai"), final);
-        EXPECT_EQ(Active(std::string(kPiPei) + "/Racer2"), !final);
+        EXPECT_EQ(Active(std::string(kPiPei) + "/Cards/Racer2"), !final);
         const int racers = final ? 2 : 3;
         for (int slot = 0; slot < racers; ++slot) {
             const auto& racer = gc->playerMessages[static_cast<size_t>(slot)];
             ASSERT_TRUE(racer) << slot;
-            EXPECT_EQ(TextAt(std::string(kPiPei) + "/Racer" + std::to_string(slot) + "/Name"), racer->name);
+            EXPECT_EQ(TextAt(std::string(kPiPei) + "/Cards/Racer" + std::to_string(slot) + "/Name"), racer->name);
             EXPECT_TRUE(ShowsSprite(slot, "Car2D/car_" + std::to_string(racer->carMessage.carFBXID))) << slot;
         }
-        EXPECT_EQ(TextAt(std::string(kPiPei) + "/Racer0/Name"), dm().palyerName);
+        EXPECT_EQ(TextAt(std::string(kPiPei) + "/Cards/Racer0/Name"), dm().palyerName);
         // The opponents' models are loaded (each holder has its charge effect already).
         EXPECT_EQ(gc->ai1Car->transform()->childCount(), 2);
         EXPECT_EQ(gc->ai2Car->transform()->childCount(), final ? 1 : 2);
@@ -77,7 +77,7 @@ TEST_F(PanelLoadingTest, AMissingRacerKeepsABlankSlotAndOneLine) {
     control()->playerMessages[2] = nullptr;
     ClearLogs();
     loading->SetActive(true);
-    EXPECT_EQ(TextAt(std::string(kPiPei) + "/Racer2/Name"), "?");
+    EXPECT_EQ(TextAt(std::string(kPiPei) + "/Cards/Racer2/Name"), "?");
     EXPECT_TRUE(ShowsSprite(2, "UI/Icons/car"));
     EXPECT_EQ(errors().size(), 1u);
     EXPECT_TRUE(ErrorContains("no racer in slot 2"));
