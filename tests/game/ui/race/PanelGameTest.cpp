@@ -72,6 +72,27 @@ TEST_F(PanelGameTest, KeysAndPadButtonsPressTheOnScreenButtons) {
     input.keys[static_cast<int>(KeyCode::Space)] = false;
 }
 
+TEST_F(PanelGameTest, AKeyHeldWhenAButtonAppearsDoesNotPressIt) {
+    StartRace();
+    InputState& input = engine().input();
+    const int space = static_cast<int>(KeyCode::Space);
+    PlayerPrefs::SetInt(StockKey(0), 0);
+    input.keys[space] = true;  // driving with Space
+    Step(2);
+    ASSERT_TRUE(dm().btnMouseDown);
+    Find("Canvas/PanelPropGuide")->SetActive(true);  // the guide and its claim button come up
+    Step(2);
+    input.keys[space] = false;
+    Step(2);
+    EXPECT_FALSE(dm().btnMouseDown) << "the drive button gets its release";
+    EXPECT_EQ(PlayerPrefs::GetInt(StockKey(0)), 0) << "the release claimed nothing";
+    input.keys[space] = true;  // a fresh press does
+    Step(2);
+    input.keys[space] = false;
+    Step(2);
+    EXPECT_EQ(PlayerPrefs::GetInt(StockKey(0)), 2);
+}
+
 // One press of a power-up button, from each starting state: what it costs and whether
 // the power-up comes on.
 TEST_F(PanelGameTest, PowerUpPurchasesAndRefusals) {
