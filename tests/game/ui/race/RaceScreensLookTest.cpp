@@ -92,12 +92,14 @@ TEST_F(RaceScreensLookTest, TheControlsAreDrawnOverTheRace) {
     GlRenderBackend* gl = AttachHiddenWindow(engine(), 540, 960, error);
     if (!gl) GTEST_SKIP() << "no GL window: " << error;
     FinishGuides();
+    std::vector<std::string> labels;
     for (Language language : {Language::ENGLISH, Language::CHINESE}) {
         SCOPED_TRACE(static_cast<int>(language));
         UseLanguage(language);
         OpenRace(4);
         ASSERT_TRUE(ReachRace());
         Step(2);
+        labels.push_back(TextAt("Canvas/PanelGame/BtnDrive/Hint/Text"));
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
         ASSERT_TRUE(gl->Capture(w, h, rgba));
@@ -123,6 +125,7 @@ TEST_F(RaceScreensLookTest, TheControlsAreDrawnOverTheRace) {
             for (float x = gold.x; x < gold.xMax(); ++x) inked += pixel(x, y)[0] > 230;
         EXPECT_GT(inked, 20) << "the gold counter's digits";
     }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Hold to drive, release to brake", "按住加速，松开刹车"}));
 }
 
 }  // namespace

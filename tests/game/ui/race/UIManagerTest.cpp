@@ -94,9 +94,10 @@ TEST_F(UIManagerTest, TipsAreShownForOtherPanels) {
     EXPECT_FALSE(Active("Canvas/PanelTiShi/TipNoVideo"));
 }
 
-TEST_F(UIManagerTest, HomeAsksForTheMenu) {
+TEST_F(UIManagerTest, TheRacesHomeButtonAsksForTheMenu) {
     OpenRace(0);
-    ui()->OnClickHome();
+    ASSERT_TRUE(ReachRace());
+    ASSERT_TRUE(UiDriver::Click("Canvas/PanelGame/BtnHome")) << UiDriver::lastError();
     EXPECT_EQ(dm().panelState, 0);
     EXPECT_EQ(engine().pendingSceneIndex(), 0);
     Step(2);
