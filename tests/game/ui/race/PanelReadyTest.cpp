@@ -24,6 +24,7 @@ TEST_F(PanelReadyTest, CountsThreeTwoOneThenStarts) {
     StepSeconds(1.0);
     EXPECT_EQ(TextAt(time), "1");
     EXPECT_FALSE(gc->gameGo);
+    EXPECT_FALSE(Active("Canvas/PanelGame/Go/TxtGo"));
     EXPECT_TRUE(Active("Canvas/PanelReady"));
     StepSeconds(1.0);
     EXPECT_EQ(TextAt(time), "GO!");
@@ -31,6 +32,11 @@ TEST_F(PanelReadyTest, CountsThreeTwoOneThenStarts) {
     EXPECT_FALSE(Active("Canvas/PanelReady"));
     EXPECT_TRUE(Active("Canvas/PanelGame"));
     EXPECT_FALSE(Active("Canvas/PanelPropGuide"));
+    // The word stays visible a moment above the controls.
+    Step();
+    EXPECT_TRUE(Active("Canvas/PanelGame/Go/TxtGo"));
+    StepSeconds(1);
+    EXPECT_FALSE(Active("Canvas/PanelGame/Go/TxtGo"));
 }
 
 // Which guide the end of the countdown opens, by the guide keys and the race index.
