@@ -1,5 +1,8 @@
 #include "core/EventCenter.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
 #include "race/MotorControllerMy.h"
@@ -212,9 +215,14 @@ TEST_F(PanelGameTest, ThePowerUpButtonsFollowTheGuides) {
 }
 
 TEST_F(PanelGameTest, TheProgressBarsFollowTheRacers) {
+    // Car materials are named by their colour; the helmet takes it.
+    Material paint("1E88E5_body");
     for (int race : {0, 1}) {
         SCOPED_TRACE(race);
         OpenRace(race);
+        Transform* shell = DataManager::FindDeepChild(Find("PlayerCar"), "cheshen");
+        ASSERT_TRUE(shell);
+        shell->gameObject()->GetComponent<MeshRenderer>()->material = &paint;
         ASSERT_TRUE(ReachRace());
         EXPECT_EQ(Active(Path("JinDu3")), race == 0);
         EXPECT_EQ(Active(Path("JinDu2")), race == 1);
@@ -226,7 +234,13 @@ TEST_F(PanelGameTest, TheProgressBarsFollowTheRacers) {
         auto* motor = Motor<MotorControllerMy>("PlayerCar");
         EXPECT_GT(bar->value(), 0.01f);
         EXPECT_NEAR(bar->value(), motor->AbsolutePosition() / motor->Length(), 0.02f);
+        auto* helmet = FindComponent<Image>(group + "/Bar0/Area/TouKui");
+        ASSERT_TRUE(helmet);
+        EXPECT_EQ(helmet->color, ColorUtility::Parse("#1E88E5").value());
+        auto* other = FindComponent<Image>(group + "/Bar1/Area/TouKui");
+        EXPECT_EQ(other->color, Color::white()) << "a shell without a material leaves the tint";
         UiDriver::Release(Path("BtnDrive"));
+        shell->gameObject()->GetComponent<MeshRenderer>()->material = nullptr;  // the paint goes first
     }
 }
 
