@@ -90,7 +90,7 @@ TEST_F(PanelLoadingTest, TheLoadingAnimationHandsOverToTheCountdown) {
     ASSERT_TRUE(ReachCountdown());
     EXPECT_TRUE(Active("Canvas/PanelGame"));
     EXPECT_FALSE(Active("Canvas/PanelLoading"));
-    EXPECT_LT(engine().time, 3.0) << "the animation's own end event, not the fallback";
+    EXPECT_LT(engine().clock().time, 3.0) << "the animation's own end event, not the fallback";
     EXPECT_FALSE(ErrorContains("AnimLoadingCall"));
     // The fallback of the animation that ended is not left armed.
     StepSeconds(6);
@@ -105,7 +105,7 @@ TEST_F(PanelLoadingTest, WithoutItsEndEventTheMatchingScreenStillEnds) {
     StepSeconds(4);
     EXPECT_TRUE(Active("Canvas/PanelLoading"));
     ASSERT_TRUE(ReachCountdown());
-    EXPECT_NEAR(engine().time, 5.0, 0.1);
+    EXPECT_NEAR(engine().clock().time, 5.0, 0.1);
     EXPECT_EQ(errors().size(), 1u);
     EXPECT_TRUE(ErrorContains("never called AnimLoadingCall"));
 }

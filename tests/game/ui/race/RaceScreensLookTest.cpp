@@ -1,12 +1,12 @@
 #include <vector>
 
 #include "core/EventCenter.h"
-#include "platform/render/GlRenderBackend.h"
+#include "platform/backends/render/GlRenderBackend.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/game/ui/race/RaceScreenTest.h"
-#include "tests/support/HiddenWindow.h"
 #include "ui/race/UIManager.h"
 
 namespace {
