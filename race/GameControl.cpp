@@ -149,7 +149,7 @@ void GameControl::LoadAi() {
     if (leve % 2 == 0 && playerMessages[2]) LoadTheCar(ai2Car, playerMessages[2]->carMessage);
 }
 
-GameObject* GameControl::LoadTheCar(GameObject* parent, const CarMessage& carMessage) {
+GameObject* GameControl::InstantiateCar(GameObject* parent, const CarMessage& carMessage) {
     if (!parent) {
         Debug::LogError("LoadTheCar: the car holder is missing");
         return nullptr;
@@ -161,8 +161,25 @@ GameObject* GameControl::LoadTheCar(GameObject* parent, const CarMessage& carMes
         return nullptr;
     }
     GameObject* car = Object::Instantiate(carTemplate, parent->transform());
+    if (car) car->transform()->SetLocalPosition(Vector3::zero());
+    return car;
+}
+
+void GameControl::PaintSelectedColour(GameObject* car) {
+    if (!car) return;
+    DataManager& dm = DataManager::Instance();
+    const std::vector<std::string> colors = dm.SelectedCarColorName();
+    Transform* shell = DataManager::FindDeepChild(car, "cheshen");
+    MeshRenderer* renderer = shell ? shell->gameObject()->GetComponent<MeshRenderer>() : nullptr;
+    if (renderer && dm.selectedCarColor >= 0 && dm.selectedCarColor < static_cast<int>(colors.size())) {
+        if (auto* material = Resources::Load<Material>("CarMaterial/" + colors[dm.selectedCarColor]))
+            renderer->material = material;
+    }
+}
+
+GameObject* GameControl::LoadTheCar(GameObject* parent, const CarMessage& carMessage) {
+    GameObject* car = InstantiateCar(parent, carMessage);
     if (!car) return nullptr;
-    car->transform()->SetLocalPosition(Vector3::zero());
     if (Transform* body = parent->transform()->parent()) {
         if (auto* drive = body->gameObject()->GetComponent<WheelDriveMy>()) {
             Transform* trail = DataManager::FindDeepChild(parent, "carweiqi");
@@ -178,31 +195,39 @@ WheelDriveMy* GameControl::PlayerBody() const {
     return body ? body->gameObject()->GetComponent<WheelDriveMy>() : nullptr;
 }
 
-void GameControl::UpadtePlayerCar(EventPayload) {
-    DataManager& dm = DataManager::Instance();
-    if (!playerCar) {
-        Debug::LogError("UpadtePlayerCar: the player's car holder is missing");
-        return;
-    }
-    if (playerCar->transform()->childCount() > 2) Object::Destroy(playerCar->transform()->GetChild(2)->gameObject());
-    playerMessages[0] = std::make_shared<PlayerMessage>(dm.palyerName, 3, CarMessage(dm.selectedCarID));
+GameObject* GameControl::PlayerModel() const {
+    if (!playerCar) return nullptr;
+    Transform* holder = playerCar->transform();
+    return holder->childCount() > kPlayerModelChild ? holder->GetChild(kPlayerModelChild)->gameObject() : nullptr;
+}
 
-    GameObject* car = LoadTheCar(playerCar, playerMessages[0]->carMessage);
-    if (car) {
-        const std::vector<std::string> colors = dm.SelectedCarColorName();
-        Transform* shell = DataManager::FindDeepChild(car, "cheshen");
-        MeshRenderer* renderer = shell ? shell->gameObject()->GetComponent<MeshRenderer>() : nullptr;
-        if (renderer && dm.selectedCarColor >= 0 && dm.selectedCarColor < static_cast<int>(colors.size())) {
-            if (auto* material = Resources::Load<Material>("CarMaterial/" + colors[dm.selectedCarColor]))
-                renderer->material = material;
-        }
+bool GameControl::SwapPlayerCar(const char* caller, int carId, GameObject*& car) {
+    car = nullptr;
+    if (!playerCar) {
+        Debug::LogError(std::string(caller) + ": the player's car holder is missing");
+        return false;
     }
+    if (GameObject* old = PlayerModel()) Object::Destroy(old);
+    playerMessages[0] = std::make_shared<PlayerMessage>(DataManager::Instance().palyerName, 3, CarMessage(carId));
+    car = LoadTheCar(playerCar, playerMessages[0]->carMessage);
+    return true;
+}
+
+void GameControl::HandPlayerSpeeds(float maxSpeed, float accelerated, float deceleration) {
     if (WheelDriveMy* body = PlayerBody()) {
-        body->MaxSpeed = dm.SelectedCarSpeed(0);
-        body->accelerated = dm.SelectedCarAddSpeed(0);
-        body->deceleration = dm.SelectedCarSubSpeed();
+        body->MaxSpeed = maxSpeed;
+        body->accelerated = accelerated;
+        body->deceleration = deceleration;
         body->UpdateSpeed();
     }
+}
+
+void GameControl::UpadtePlayerCar(EventPayload) {
+    DataManager& dm = DataManager::Instance();
+    GameObject* car = nullptr;
+    if (!SwapPlayerCar("UpadtePlayerCar", dm.selectedCarID, car)) return;
+    PaintSelectedColour(car);
+    HandPlayerSpeeds(dm.SelectedCarSpeed(0), dm.SelectedCarAddSpeed(0), dm.SelectedCarSubSpeed());
 }
 
 void GameControl::TryPlayerCar(EventPayload data) {
@@ -210,19 +235,9 @@ void GameControl::TryPlayerCar(EventPayload data) {
     dm.isShiYong = true;
     dm.failedTryCar = false;
     const int id = data.value_or(0);
-    if (!playerCar) {
-        Debug::LogError("TryPlayerCar: the player's car holder is missing");
-        return;
-    }
-    if (playerCar->transform()->childCount() > 2) Object::Destroy(playerCar->transform()->GetChild(2)->gameObject());
-    playerMessages[0] = std::make_shared<PlayerMessage>(dm.palyerName, 3, CarMessage(id));
-    LoadTheCar(playerCar, playerMessages[0]->carMessage);
-    if (WheelDriveMy* body = PlayerBody()) {
-        body->MaxSpeed = dm.TryCarSpeed(id);
-        body->accelerated = dm.TryCarAddSpeed(id);
-        body->deceleration = dm.TryCarSubSpeed(id);
-        body->UpdateSpeed();
-    }
+    GameObject* car = nullptr;
+    if (!SwapPlayerCar("TryPlayerCar", id, car)) return;
+    HandPlayerSpeeds(dm.TryCarSpeed(id), dm.TryCarAddSpeed(id), dm.TryCarSubSpeed(id));
 }
 
 void GameControl::Ranking(const std::shared_ptr<PlayerMessage>& playerMessage) {

@@ -1,5 +1,9 @@
 #include "tests/support/EngineTest.h"
 
+#include "core/SingletonResets.h"
+#include "platform/core/JsonValue.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "tests/support/TestEngineConfig.h"
 
@@ -11,10 +15,13 @@ void EngineTest::SetUp() {
     previousSink_ = Debug::SetCapture([this](LogLevel level, const std::string& line) {
         (level == LogLevel::Error ? errors_ : logs_).push_back(line);
     });
+    SingletonResets::ResetAll();
     engine_ = std::make_unique<Engine>(MakeConfig());
 }
 
 void EngineTest::TearDown() {
+    // Services first, while the engine they were built in still runs.
+    SingletonResets::ResetAll();
     engine_.reset();
     Debug::SetCapture(std::move(previousSink_));
     Debug::SetQuiet(false);
@@ -34,6 +41,15 @@ void EngineTest::LoadSceneJson(const std::string& json) {
 
 void EngineTest::LoadScene(int buildIndex) {
     ASSERT_TRUE(engine_->LoadSceneNow(buildIndex)) << (errors_.empty() ? "" : errors_.back());
+}
+
+void EngineTest::ServeTemplate(const std::string& path, const std::string& json) {
+    std::string error;
+    JsonValue doc = JsonValue::Parse(json, &error);
+    ASSERT_TRUE(error.empty()) << path << ": " << error;
+    auto prefab = Prefab::Compile(std::move(doc), path);
+    ASSERT_TRUE(prefab) << path << ": " << (errors_.empty() ? "" : errors_.back());
+    engine_->resources().Add(typeid(Prefab), path, std::move(prefab));
 }
 
 GameObject* EngineTest::Find(const std::string& path) const {

@@ -12,7 +12,8 @@
 #include "tests/support/TempDir.h"
 
 // Fixture for scene-level tests: a fresh headless engine with its own temporary user
-// folder, the build's assets, a fixed seed and captured log lines.
+// folder, the build's assets, a fixed seed and captured log lines. Every service (and
+// the event bus) is dropped before and after each test.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -28,6 +29,9 @@ protected:
     void LoadSceneJson(const std::string& json);
     // Loads a scene by build index; fails the test if it is refused.
     void LoadScene(int buildIndex);
+    // Serves a template compiled from `json` under a resource path ("JiangLiLevel/JiangLi0");
+    // fails the test if it does not compile.
+    void ServeTemplate(const std::string& path, const std::string& json);
     // Object by path from the scene's roots ("Canvas/Panel/Button"), inactive included.
     GameObject* Find(const std::string& path) const;
     template <class T>

@@ -6,8 +6,6 @@
 
 void RaceTest::SetUp() {
     EngineTest::SetUp();
-    EventCenter::m_EventDict.clear();
-    DataManager::ResetInstanceForTests();
     // An obstacle cycle of 1 s (it swings a dummy, the parts stay put) with both knock-offs.
     const std::string controller = R"({
       "parameters": [{"name": "zhuangfei1", "type": "bool"}, {"name": "zhuangfei2", "type": "bool"}],
@@ -42,9 +40,6 @@ void RaceTest::SetUp() {
 }
 
 void RaceTest::TearDown() {
-    StopEngine();
-    DataManager::ResetInstanceForTests();
-    EventCenter::m_EventDict.clear();
     EngineTest::TearDown();
 }
 
@@ -187,4 +182,17 @@ void RaceTest::LoadRace(int index, const TrackOptions& options, const std::strin
     dm().leve = index;
     dm().jueSai = index % 2 == 1;
     LoadSceneJson(SceneJson(gameControlFields));
+}
+
+void RaceTest::ServeGateTrack(int race) {
+    TrackOptions track;
+    track.pieces = 4;
+    track.threeRacers = race % 2 == 0;
+    track.aiMotor = R"("MaxSpeed": 12, "accelerated": 20, "deceleration": 30)";
+    Obstacle a, b;
+    a.gate = b.gate = true;
+    a.z = 120;
+    b.z = 260;
+    track.obstacles = {a, b};
+    AddTemplate("LevelDesign/Track" + std::to_string(race), TrackJson(track));
 }

@@ -4,12 +4,10 @@
 #include <iterator>
 #include <set>
 
-#include "platform/core/ComponentRegistry.h"
-#include "platform/render/SdlBackends.h"
+#include "dev/TrackPreview.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/render/Texture2D.h"
-#include "race/TrackPreview.h"
 #include "tests/game/tracks/TrackTestSupport.h"
-#include "tests/support/HiddenWindow.h"
 
 TEST(TrackPreviewPath, NamesRaceAndBonusTracks) {
     const std::pair<const char*, const char*> cases[] = {
@@ -40,8 +38,7 @@ protected:
 };
 
 TEST_F(TrackPreviewTest, ShowsTheTrackFromAboveAndFromTheStart) {
-    std::vector<std::string> indices = {"17"};
-    if (ComponentRegistry::Find("MotorControllerMyAward")) indices.push_back("bonus2");  // once the bonus level is built
+    const std::vector<std::string> indices = {"17", "bonus2"};
     for (const std::string& index : indices) {
         const std::string png = userDir_->path() + "/preview-" + index + ".png";
         ASSERT_TRUE(TrackPreview::Render(engine(), index, png)) << index;
