@@ -15,7 +15,7 @@
 #include "platform/render/VirtualCamera.h"
 #include "race/GameControl.h"
 #include "race/MotorControllerMy.h"
-#include "race/PassHint.h"
+#include "dev/PassHint.h"
 
 namespace {
 constexpr float kNearPlane = 0.3f;

@@ -13,6 +13,7 @@
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
 #include "dev/FramingCheck.h"
+#include "platform/backends/StandardModules.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     config.userDir = (user / "data").string();
     config.configDir = (user / "config").string();
     config.logToFile = false;
+    config.installModules = InstallStandardModules;
     Debug::SetQuiet(true);
     int status = 0;
     {
