@@ -98,6 +98,8 @@ double Centerline::Grade(double s) const {
 }
 
 Vector3 Centerline::Point(double s) const {
+    // Before its start the road runs straight back along its first heading (the run-up).
+    if (s < 0) return Point(0) + Forward(0) * static_cast<float>(s);
     s = std::clamp(s, 0.0, length_);
     double f = s / kStep;
     int i = std::min(static_cast<int>(f), static_cast<int>(xs_.size()) - 2);

@@ -31,7 +31,7 @@ public:
     const std::vector<Section>& sections() const { return sections_; }
     int SectionAt(double s) const;
 
-    Vector3 Point(double s) const;
+    Vector3 Point(double s) const;  // s < 0: straight on back from the start
     double HeadingDeg(double s) const;
     double Height(double s) const;
     double Grade(double s) const;  // dy/ds

@@ -22,6 +22,7 @@ constexpr double kObstacleMaxHeading = 16;  // degrees off +Z an obstacle may st
 constexpr double kStartLength = 40;
 constexpr double kFinishLength = 40;  // to the finish line
 constexpr double kRunOut = 35;        // road after it, for the finish animation
+constexpr double kRunUp = 44;         // road behind the start, under the first pictures
 // The approach view takes over this far before an obstacle's pass zone, so its blend from
 // the chase view is over before the obstacle comes within reach.
 constexpr double kApproachView = 28;
@@ -250,10 +251,8 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     Node root("Track");
     root.Add(Component("Track"));
     const float groundY = GroundHeight(line);
-    if (raceIndex % 16 != 15) {
-        root.children.push_back(FogColorNode(theme));
-        root.children.push_back(LightingNode(theme));
-    }
+    root.children.push_back(FogColorNode(theme));
+    root.children.push_back(LightingNode(theme));
 
     Node& road = root.Child("Road");
     const std::string meshDir = "LevelDesign/Meshes/Track" + std::to_string(raceIndex) + "/";
@@ -271,6 +270,12 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
             }
         }
     }
+
+    // The road runs on behind the start line, so the first pictures show road, not its cut
+    // end; it stands beside "Road", whose pieces carry the racing lines.
+    Node* runUp = AddRoadPiece(root, assetsDir, meshDir, pieces.size(), line, Piece{-kRunUp, 0, 0}, theme, report.error);
+    if (!runUp) return report;
+    runUp->name = "RunUp";
 
     // Camera zones, in driving order.
     std::vector<CameraMark> cameras;
@@ -438,7 +443,7 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     root.children.push_back(Gate("StartGate", line, kLineStart + 2.5, false));
     root.children.push_back(Gate("FinishGate", line, finishS, true));
     Rng sceneryRng(0x5CE0000u + static_cast<uint64_t>(raceIndex));
-    root.children.push_back(Scenery(line, theme, groundY, sceneryRng, theme.name));
+    root.children.push_back(Scenery(line, theme, groundY, sceneryRng, theme.name, 10 - 2 * 22));
 
     const std::string path = assetsDir + "/LevelDesign/Track" + std::to_string(raceIndex) + ".json";
     std::string text = root.ToJson().Dump();

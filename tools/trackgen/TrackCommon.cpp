@@ -102,6 +102,39 @@ MeshData RoadMesh(const Centerline& line, const Piece& piece, const Theme& theme
     return mesh;
 }
 
+MeshData RoadMarkings(const Centerline& line, const Piece& piece, const Theme& theme) {
+    MeshData mesh;
+    const double end = std::min(piece.end, line.length());
+    const std::vector<double> rows = EvenStations(piece.start, end, RowSpacing(line.sections()[piece.section].kind), true);
+    // Kerb blocks along the edges and dashes between the lanes, counted from the road's
+    // start so they run on unbroken from piece to piece; a little above the road, which
+    // keeps its own surface (and collider) untouched.
+    struct Blocks {
+        float left, right;
+        double step;
+        Color on, off;
+    };
+    const Color kerb{1.0f, 0.36f, 0.32f, 1};
+    const Blocks blocks[] = {{-kRoadHalfWidth, -5.0f, 2.0, theme.edge, kerb}, {5.0f, kRoadHalfWidth, 2.0, theme.edge, kerb},
+                             {-1.68f, -1.52f, 3.0, theme.stripe, theme.road}, {1.52f, 1.68f, 3.0, theme.stripe, theme.road}};
+    const Vector3 lift{0, 0.02f, 0};
+    for (const Blocks& b : blocks) {
+        std::vector<double> cuts = rows;
+        for (double s = std::ceil(piece.start / b.step) * b.step; s < end; s += b.step)
+            if (s > piece.start) cuts.push_back(s);
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end(), [](double x, double y) { return y - x < 1e-6; }), cuts.end());
+        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+            const double a = cuts[i], c = cuts[i + 1];
+            const bool on = static_cast<long>(std::floor(0.5 * (a + c) / b.step)) % 2 == 0;
+            mesh.AddStrip({line.Surface(a, b.left) + lift, line.Surface(c, b.left) + lift},
+                          {line.Surface(a, b.right) + lift, line.Surface(c, b.right) + lift}, on ? b.on : b.off,
+                          Vector3::up());
+        }
+    }
+    return mesh;
+}
+
 Vector3 Rounded(Vector3 v) {
     auto r = [](float f) { return static_cast<float>(std::round(static_cast<double>(f) * 1000.0) / 1000.0); };
     return {r(v.x), r(v.y), r(v.z)};
@@ -218,7 +251,8 @@ Node Prop(const char* name, const char* primitive, Vector3 pos, Vector3 size, co
 }
 }  // namespace
 
-Node Scenery(const Centerline& line, const Theme& theme, float groundY, Rng& rng, const std::string& themeName) {
+Node Scenery(const Centerline& line, const Theme& theme, float groundY, Rng& rng, const std::string& themeName,
+             double pillarsFrom) {
     Node root("Scenery");
     Vector3 lo = line.boundsMin(), hi = line.boundsMax();
     Node& ground = root.Child("Ground");
@@ -228,7 +262,7 @@ Node Scenery(const Centerline& line, const Theme& theme, float groundY, Rng& rng
 
     // Pillars carry the road wherever it stands above the ground.
     Node& pillars = root.Child("Pillars");
-    for (double s = 10; s < line.length() - 5; s += 22) {
+    for (double s = pillarsFrom; s < line.length() - 5; s += 22) {
         Vector3 p = line.Point(s);
         float top = p.y - kRoadThickness;
         float h = top - groundY;
@@ -276,9 +310,11 @@ Node Gate(const std::string& name, const Centerline& line, double s, bool finish
     n.position = Rounded(line.Point(s));
     n.euler = {0, static_cast<float>(line.HeadingDeg(s)), 0};
     const std::string& mat = finish ? Materials::kFinish : Materials::kBanner;
-    n.children.push_back(Prop("PostL", "box", {-(kRoadHalfWidth + 0.6f), 3.0f, 0}, {0.6f, 6.0f, 0.6f}, Materials::kFrame));
-    n.children.push_back(Prop("PostR", "box", {kRoadHalfWidth + 0.6f, 3.0f, 0}, {0.6f, 6.0f, 0.6f}, Materials::kFrame));
-    n.children.push_back(Prop("Banner", "box", {0, 6.0f, 0}, {2 * kRoadHalfWidth + 1.8f, 1.2f, 0.3f}, mat));
+    // The banner hangs high enough that the chase view behind the start line sees under
+    // it rather than a band across the top of the picture.
+    n.children.push_back(Prop("PostL", "box", {-(kRoadHalfWidth + 0.6f), 4.0f, 0}, {0.6f, 8.0f, 0.6f}, Materials::kFrame));
+    n.children.push_back(Prop("PostR", "box", {kRoadHalfWidth + 0.6f, 4.0f, 0}, {0.6f, 8.0f, 0.6f}, Materials::kFrame));
+    n.children.push_back(Prop("Banner", "box", {0, 8.0f, 0}, {2 * kRoadHalfWidth + 1.8f, 1.2f, 0.3f}, mat));
     if (finish) n.children.push_back(Prop("Line", "box", {0, 0.02f, 0}, {2 * kRoadHalfWidth, 0.04f, 1.2f}, mat));
     return n;
 }
@@ -321,5 +357,15 @@ Node* AddRoadPiece(Node& road, const std::string& assetsDir, const std::string& 
     node.Add(std::move(mf));
     node.Add(MeshRendererJson(Materials::kRoad));
     node.Add(Component("MeshCollider"));
+    const std::string markingsPath = meshDir + "Markings" + std::to_string(k);
+    if (!WriteBytes(assetsDir + "/" + markingsPath + ".mesh", RoadMarkings(line, piece, theme).Encode())) {
+        error = "cannot write " + markingsPath;
+        return nullptr;
+    }
+    Node& markings = node.Child("Markings");
+    Json marks = Component("MeshFilter");
+    marks.Set("mesh", markingsPath);
+    markings.Add(std::move(marks));
+    markings.Add(MeshRendererJson(Materials::kRoad));
     return &node;
 }

@@ -34,6 +34,9 @@ std::vector<double> MarkerStations(const Centerline& line, const Piece& piece, b
 // in track space.
 MeshData RoadMesh(const Centerline& line, const Piece& piece, const Theme& theme);
 
+// Kerb blocks and lane dashes over the piece (drawn only, no collider).
+MeshData RoadMarkings(const Centerline& line, const Piece& piece, const Theme& theme);
+
 // Writes piece k's road mesh under `meshDir` and adds "Piece<k>" to `road` with its mesh,
 // the road material and a mesh collider. Null, with the reason in `error`, when the mesh
 // file cannot be written.
@@ -76,8 +79,9 @@ Node FogColorNode(const Theme& theme);
 Node LightingNode(const Theme& theme);
 // The catch volume under everything, tagged "barrier".
 Node CubeDown(const Centerline& line, float groundY);
-// Ground, pillars under the road and scenery beside it.
-Node Scenery(const Centerline& line, const Theme& theme, float groundY, Rng& rng, const std::string& themeName);
+// Ground, pillars under the road (from `pillarsFrom` on) and scenery beside it.
+Node Scenery(const Centerline& line, const Theme& theme, float groundY, Rng& rng, const std::string& themeName,
+             double pillarsFrom = 10);
 // Start or finish gate over the road at `s`.
 Node Gate(const std::string& name, const Centerline& line, double s, bool finish);
 
