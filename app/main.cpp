@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -51,13 +52,17 @@ bool InstallWindow(Engine& engine, const CommandLine& cl, bool hidden) {
 // Windowed: real frame times (clamped so a stall never becomes a jump) until the window
 // closes or `wallSeconds` have passed; while the window has lost focus the game holds at
 // zero time and sleeps.
+// A timed run ends with one line of the times between presents after the first frame.
 void RunWindowed(Engine& engine, double wallSeconds) {
     auto start = Clock::now();
     auto last = start;
+    std::vector<float> periods;
+    int frames = 0;
     while (wallSeconds < 0 || std::chrono::duration<double>(last - start).count() < wallSeconds) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (wallSeconds >= 0 && ++frames > 2) periods.push_back(dt * 1000);  // the first frame's own time is not in
         if (dt > 0.1f) dt = 0.1f;
         if (engine.applicationPaused()) {
             dt = 0;
@@ -65,6 +70,12 @@ void RunWindowed(Engine& engine, double wallSeconds) {
         }
         if (!engine.Frame(dt)) break;
     }
+    if (periods.empty()) return;
+    std::sort(periods.begin(), periods.end());
+    char line[160];
+    std::snprintf(line, sizeof line, "Frame times: median %.2f ms, min %.2f, max %.2f over %zu frames",
+                  periods[periods.size() / 2], periods.front(), periods.back(), periods.size());
+    Debug::Log(line);
 }
 
 }  // namespace
