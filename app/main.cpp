@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     EngineConfig config;
     config.headless = cl->headless || !cl->renderTest.empty() || !cl->gallery.empty() || !cl->uiGallery.empty() || !cl->trackPreview.empty();
     config.seed = cl->seed;
+    config.drawsNothing = cl->headless;  // a hidden window (--screenshot) still draws
     config.firstLogLine = BuildInfo::Line();
     Engine engine(config);
     Debug::Log("Assets in " + engine.config().assetsRoot);

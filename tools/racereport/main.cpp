@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
     config.userDir = (user / "data").string();
     config.configDir = (user / "config").string();
     config.logToFile = false;
+    config.drawsNothing = true;
     Debug::SetQuiet(true);
     int status = 0;
     {
