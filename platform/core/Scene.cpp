@@ -19,6 +19,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     if (parent) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
+        ++parent->childChangeCount_;
     } else {
         roots_.push_back(go->transform_);
     }
@@ -407,6 +408,7 @@ void Scene::DestroyGameObjectNow(GameObject* root) {
     if (t->parent_) {
         auto& sib = t->parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), t));
+        ++t->parent_->childChangeCount_;
         t->parent_ = nullptr;
     } else {
         RemoveRoot(t);
