@@ -16,7 +16,7 @@
 #include "platform/render/SdlBackends.h"
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/ui/UiGallery.h"
-#include "race/RaceDevEntry.h"
+#include "dev/RaceDevEntry.h"
 #include "race/TrackPreview.h"
 
 namespace {
@@ -99,15 +99,15 @@ int main(int argc, char** argv) {
     }
     // The game cannot run without its tables; a first launch also stores car 0 as owned.
     if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
-    // Until the menus and race panels exist, the game starts the player's current race
-    // (or the one asked for with --race) through the race driver that stands in for them.
+    // Until the main menu exists, the game opens on the matching screen of the player's
+    // current race (or of the one asked for with --race).
     RaceDevEntry::Options race;
     race.race = cl->race >= 0 ? cl->race : DataManager::Instance().leve;
     race.autoplay = cl->autoplay;
     race.skill = static_cast<float>(cl->skill);
     race.seed = cl->seed ? cl->seed : 1;
     if (!windowed && cl->race >= 0) {
-        RaceDevDriver::Outcome outcome;
+        RaceRecorder::Outcome outcome;
         if (!RaceDevEntry::RunHeadless(engine, race, outcome)) return 1;
         std::printf("%s\n", outcome.Line().c_str());
         return outcome.decided ? 0 : 3;
@@ -117,10 +117,12 @@ int main(int argc, char** argv) {
     int frames = cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1);
     auto start = Clock::now();
     // A window with --frames keeps the headless clock (fixed 1/60 s steps), so the same seed
-    // and frame count draw the same pictures; --seconds runs on the wall clock.
+    // and frame count draw the same pictures; --seconds runs on the wall clock. A headless
+    // bot plays on through the panels: ten minutes of game time unless told otherwise.
+    const int headlessFrames = cl->autoplay ? 60 * 600 : 600;
     if (windowed && cl->frames >= 0) engine.StepFrames(cl->frames);
     else if (windowed) RunWindowed(engine, cl->seconds);
-    else engine.StepFrames(frames >= 0 ? frames : 600);
+    else engine.StepFrames(frames >= 0 ? frames : headlessFrames);
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;
     if (!windowed) std::printf("frames %d, simulated %.2f s, wall %.3f s\n", engine.frameCount, engine.time, wall);

@@ -31,7 +31,7 @@
 #include "platform/core/JsonValue.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Resources.h"
-#include "race/RaceDevEntry.h"
+#include "dev/RaceDevEntry.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ std::string PlayOne(const Job& job) {
     line.Set("race", JsonValue::MakeInteger(job.race));
     {
         Engine engine(config);
-        RaceDevDriver::Outcome out;
+        RaceRecorder::Outcome out;
         bool built = DataTableChecker::CheckAndCreateDataManager();
         if (built) {
             line.Set("standIns", JsonValue::MakeInteger(ServeStandInCars(engine)));
@@ -174,7 +174,7 @@ std::string PlayOne(const Job& job) {
             line.Set("simulated", JsonValue::MakeNumber(Rounded(out.simulatedSeconds)));
             line.Set("wall", JsonValue::MakeNumber(Rounded(out.wallSeconds)));
             JsonValue racers = JsonValue::MakeArray();
-            for (const RaceDevDriver::Racer& r : out.racers) {
+            for (const RaceRecorder::Racer& r : out.racers) {
                 if (!r.present) continue;
                 JsonValue racer = JsonValue::MakeObject();
                 racer.Set("role", JsonValue::MakeString(r.role));

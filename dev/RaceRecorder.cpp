@@ -1,78 +1,30 @@
-#include "race/RaceDevDriver.h"
+#include "dev/RaceRecorder.h"
 
 #include <cstdio>
 
-#include "audio/MusicControl.h"
 #include "core/EventCenter.h"
-#include "core/StaticConfig.h"
 #include "data/DataManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/store/PlayerPrefs.h"
 #include "race/BarrierCycle.h"
 #include "race/GameControl.h"
 #include "race/WheelDriveMy.h"
-#include "thirdsdk/ThirdSdkEventController.h"
 
-REGISTER_COMPONENT(RaceDevDriver, "RaceDevDriver") {
-    r.Field("useInput", &RaceDevDriver::useInput).Field("countdown", &RaceDevDriver::countdown);
-}
+REGISTER_COMPONENT(RaceRecorder, "RaceRecorder") {}
 
 namespace {
 const char* const kBodies[3] = {"PlayerCar", "Ai1", "Ai2"};
-
-GameControl* Control() {
-    GameObject* go = GameObject::Find("Control");
-    return go ? go->GetComponent<GameControl>() : nullptr;
-}
-
-// Takes one owned piece of a power-up, else pays its price; false when neither works.
-bool TakePowerUp(int propId) {
-    DataManager& dm = DataManager::Instance();
-    const std::string key = StaticConfig::Key(StaticConfig::Instance().propNumber, propId);
-    if (PlayerPrefs::HasKey(key) && PlayerPrefs::GetInt(key) > 0) {
-        PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key) - 1);
-        return true;
-    }
-    if (propId >= static_cast<int>(dm.propData.size())) return false;
-    return dm.SubGold(static_cast<float>(dm.propData[propId].useCoin));
-}
 }  // namespace
 
-bool RaceDevDriver::UseChongFeng() {
-    DataManager& dm = DataManager::Instance();
-    GameControl* gc = Control();
-    if (dm.kaiQiChongFeng || !gc || !TakePowerUp(1)) return false;
-    if (MusicControl* music = MusicControl::Instance()) music->PlaySound(music->charge_use());
-    dm.kaiQiChongFeng = true;
-    if (gc->chongCiTeXiao) gc->chongCiTeXiao->SetActive(true);
-    EventCenter::Broadcast(EventTypeGame::UpdateProp);
-    ThirdSdkEventController::Instance().Event52(dm.leve);
-    return true;
-}
-
-bool RaceDevDriver::UseHuDun() {
-    DataManager& dm = DataManager::Instance();
-    GameControl* gc = Control();
-    if (dm.kaiQiHuDun || dm.tuiHui || !gc || !TakePowerUp(0)) return false;
-    if (MusicControl* music = MusicControl::Instance()) music->PlaySound(music->shield_use());
-    dm.kaiQiHuDun = true;
-    if (gc->hunDunTeXiao) gc->hunDunTeXiao->SetActive(true);
-    EventCenter::Broadcast(EventTypeGame::UpdateProp);
-    ThirdSdkEventController::Instance().Event51(dm.leve);
-    return true;
-}
-
-void RaceDevDriver::Start() {
-    EventCenter::AddListener(EventTypeGame::ShowPanelSucceed, this, &RaceDevDriver::ShowPanelSucceed);
-    EventCenter::AddListener(EventTypeGame::ShowPanelFailed, this, &RaceDevDriver::ShowPanelFailed);
+void RaceRecorder::Start() {
+    EventCenter::AddListener(EventTypeGame::ShowPanelSucceed, this, &RaceRecorder::ShowPanelSucceed);
+    EventCenter::AddListener(EventTypeGame::ShowPanelFailed, this, &RaceRecorder::ShowPanelFailed);
     subscribed_ = true;
     wallStart_ = std::chrono::steady_clock::now();
-    gameControl_ = Control();
+    if (GameObject* control = GameObject::Find("Control")) gameControl_ = control->GetComponent<GameControl>();
     outcome_.race = DataManager::Instance().leve;
     const char* roles[3] = {"player", "ai1", "ai2"};
     for (int i = 0; i < 3; ++i) {
@@ -83,39 +35,21 @@ void RaceDevDriver::Start() {
     }
     if (GameObject* track = GameObject::Find("Track"))
         for (BarrierCycle* b : track->GetComponentsInChildren<BarrierCycle>(true)) barriers_.emplace_back(b);
-
-    // With panels in the scene, the matching screen and the countdown start the race.
-    if (GameObject::Find("Canvas")) return;
-    GameControl* gc = gameControl_.get();
-    if (!gc) return;
-    gc->gameGo = false;
-    gc->LoadAi();
-    Invoke(&RaceDevDriver::Go, countdown);
 }
 
-void RaceDevDriver::OnDestroy() {
+void RaceRecorder::OnDestroy() {
     if (!subscribed_) return;
-    EventCenter::RemoveListener(EventTypeGame::ShowPanelSucceed, this, &RaceDevDriver::ShowPanelSucceed);
-    EventCenter::RemoveListener(EventTypeGame::ShowPanelFailed, this, &RaceDevDriver::ShowPanelFailed);
+    EventCenter::RemoveListener(EventTypeGame::ShowPanelSucceed, this, &RaceRecorder::ShowPanelSucceed);
+    EventCenter::RemoveListener(EventTypeGame::ShowPanelFailed, this, &RaceRecorder::ShowPanelFailed);
     subscribed_ = false;
 }
 
-void RaceDevDriver::Go() {
-    if (GameControl* gc = gameControl_.get()) gc->gameGo = true;
-}
-
-void RaceDevDriver::Update() {
+void RaceRecorder::Update() {
     GameControl* gc = gameControl_.get();
     if (!gc) return;
     if (gc->gameGo && !started_) {
         started_ = true;
         startTime_ = Time::time();
-    }
-    DataManager& dm = DataManager::Instance();
-    if (useInput) {
-        dm.btnMouseDown = Input::GetKey(KeyCode::Space) || Input::PrimaryPointerHeld();
-        if (Input::GetKeyDown(KeyCode::Q)) UseChongFeng();
-        if (Input::GetKeyDown(KeyCode::E)) UseHuDun();
     }
     if (!started_) return;
 
@@ -141,10 +75,10 @@ void RaceDevDriver::Update() {
     }
 }
 
-void RaceDevDriver::ShowPanelSucceed(EventPayload) { Decide(true); }
-void RaceDevDriver::ShowPanelFailed(EventPayload) { Decide(false); }
+void RaceRecorder::ShowPanelSucceed(EventPayload) { Decide(true); }
+void RaceRecorder::ShowPanelFailed(EventPayload) { Decide(false); }
 
-void RaceDevDriver::Decide(bool won) {
+void RaceRecorder::Decide(bool won) {
     if (outcome_.decided) return;
     outcome_.decided = true;
     outcome_.won = won;
@@ -167,7 +101,7 @@ void RaceDevDriver::Decide(bool won) {
     Debug::Log(outcome_.Line());
 }
 
-std::string RaceDevDriver::Outcome::Line() const {
+std::string RaceRecorder::Outcome::Line() const {
     const bool final = race % 2 == 1;
     std::string line = "race " + std::to_string(race) + (final ? " final: " : " qualifier: ");
     line += !decided ? "undecided" : (won ? "won" : "lost");

@@ -1,4 +1,4 @@
-#include "race/RaceDevEntry.h"
+#include "dev/RaceDevEntry.h"
 
 #include <chrono>
 
@@ -8,7 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "race/GameControl.h"
-#include "race/RaceBot.h"
+#include "dev/ScreenBotPlayer.h"
 
 bool RaceDevEntry::Start(Engine& engine, const Options& options) {
     DataManager& dm = DataManager::Instance();
@@ -30,28 +30,27 @@ bool RaceDevEntry::Start(Engine& engine, const Options& options) {
         Debug::LogError("Race " + std::to_string(options.race) + " cannot be built; see the lines above");
         return false;
     }
-    GameObject* dev = GameObject::Create("RaceDev");
-    auto* driver = dev->AddComponent<RaceDevDriver>();
-    driver->useInput = !options.autoplay;
-    if (options.autoplay) {
-        auto* bot = dev->AddComponent<RaceBot>();
-        bot->skill = options.skill;
-        bot->seed = static_cast<int64_t>(options.seed);
-    }
+    GameObject::Create("RaceDev")->AddComponent<RaceRecorder>();
+    if (options.autoplay) ScreenBotPlayer::Install(engine, {options.skill, options.seed});
     return true;
 }
 
-bool RaceDevEntry::RunHeadless(Engine& engine, const Options& options, RaceDevDriver::Outcome& outcome) {
+namespace {
+constexpr double kLeadInSeconds = 20;
+}  // namespace
+
+bool RaceDevEntry::RunHeadless(Engine& engine, const Options& options, RaceRecorder::Outcome& outcome) {
     const auto wallStart = std::chrono::steady_clock::now();
     if (!Start(engine, options)) return false;
     GameObject* dev = GameObject::Find("RaceDev");
-    Ref<RaceDevDriver> driver = dev ? dev->GetComponent<RaceDevDriver>() : nullptr;
-    if (!driver) return false;
-    const int maxFrames = static_cast<int>((options.maxSeconds + driver->countdown + 1) / engine.config().fixedFrameTime);
-    for (int frame = 0; frame < maxFrames && driver && !driver->outcome().decided && !engine.quitRequested(); ++frame)
+    Ref<RaceRecorder> recorder = dev ? dev->GetComponent<RaceRecorder>() : nullptr;
+    if (!recorder) return false;
+    // The matching screen, the countdown and a guide come before the race time.
+    const int maxFrames = static_cast<int>((options.maxSeconds + kLeadInSeconds) / engine.config().fixedFrameTime);
+    for (int frame = 0; frame < maxFrames && recorder && !recorder->outcome().decided && !engine.quitRequested(); ++frame)
         engine.StepFrames(1);
-    // A scene change (none is expected) takes the driver with it; its figures go too.
-    if (driver) outcome = driver->outcome();
+    // A scene change (none is expected) takes the recorder with it; its figures go too.
+    if (recorder) outcome = recorder->outcome();
     if (!outcome.decided) outcome.simulatedSeconds = options.maxSeconds;
     outcome.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return true;

@@ -12,12 +12,10 @@ class BarrierCycle;
 class GameControl;
 class WheelDriveMy;
 
-// Stands in for the race panels when a race is started directly (the developer entry):
-// loads the opponents' cars, counts down and starts the race, turns Space, the left
-// mouse button or a touch into the drive button and Q / E into the charge and the
-// shield, and keeps the figures of the outcome line. When the scene has its own panels
-// ("Canvas"), it leaves the race start to them.
-class RaceDevDriver : public Behaviour {
+// Watches a race started by the developer entry and keeps the figures of its outcome
+// line: places, finishing times from the start signal, wrecks (for the opponents, after
+// fair or misleading advice), simulated and wall seconds. It touches nothing of the race.
+class RaceRecorder : public Behaviour {
 public:
     struct Racer {
         std::string role;        // "player", "ai1", "ai2"
@@ -39,16 +37,8 @@ public:
         std::string Line() const;
     };
 
-    bool useInput = true;  // read the keyboard, mouse and touches (off while a bot drives)
-    float countdown = 3;   // seconds from the scene start to the start signal
-
     const Outcome& outcome() const { return outcome_; }
     bool started() const { return started_; }
-
-    // The in-race power-up buttons: an owned piece first, else its price in gold.
-    // False when refused (already on, pushed back, not enough gold).
-    static bool UseChongFeng();
-    static bool UseHuDun();
 
     void Start() override;
     void Update() override;
@@ -57,7 +47,6 @@ public:
     void ShowPanelFailed(EventPayload data);
 
 private:
-    void Go();
     void Decide(bool won);
     struct Advice {
         float time = -100;  // when the opponent was last inside a pass zone

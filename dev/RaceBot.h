@@ -3,7 +3,6 @@
 #include <deque>
 #include <random>
 
-#include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "race/PassPlanner.h"
 
@@ -13,18 +12,27 @@ class MotorControllerMy;
 class PassHint;
 struct PassHintEntry;
 
-// Drives the player's car from the track's lane hints: holds the drive button, and lets
-// go early enough to meet each obstacle's strip while it is clear. `skill` 1 is the
-// perfect driver; below it the bot reacts late and misjudges the obstacles' timing the
-// way a person does. Stuck before an obstacle, it uses a power-up when it owns one.
-class RaceBot : public Behaviour {
+// Decides, from the track's lane hints, when the player's finger holds the drive button:
+// it lets go early enough to meet each obstacle's strip while it is clear. `skill` 1 is
+// the perfect driver; below it the bot reacts late and misjudges the obstacles' timing
+// the way a person does. Stuck before an obstacle, it asks for a power-up it owns.
+class RaceBot {
 public:
     float skill = 1;            // 1 perfect; 0.5 an average player; 0 hopeless
     int64_t seed = 1;           // the bot's own draws (the game's random source is left alone)
     float safetyMargin = 0.04f; // seconds kept clear before and after each crossing
 
-    void Start() override;
-    void Update() override;
+    struct Action {
+        bool hold = true;   // the drive button held
+        int powerUp = -1;   // a power-up button to press: 1 the charge, 0 the shield
+    };
+    // Finds the race's controller, the player's follower and the pass hints.
+    void Start();
+    bool started() const { return started_; }
+    // This frame's decision.
+    Action Update();
+    // The power-up asked for was switched on: the bot stops waiting for it.
+    void PowerUpUsed();
 
 private:
     struct Tracked {
@@ -33,8 +41,8 @@ private:
     };
     bool Decide(MotorControllerMy& motor);
     bool StripFor(const Tracked& t, PassPlanner::Strip& strip, float lagSeconds) const;
-    void UsePowerUpIfStuck(MotorControllerMy& motor, bool waiting, int obstacle);
-    void Apply(bool hold);
+    int PowerUpIfStuck(MotorControllerMy& motor, bool waiting);
+    bool Apply(bool hold);
 
     Ref<GameControl> gameControl_;
     Ref<MotorControllerMy> motor_;
@@ -56,4 +64,6 @@ private:
     };
     std::deque<Pending> pending_;
     bool applied_ = false;
+    bool started_ = false;
+    int wantPowerUp_ = -1;
 };

@@ -1,4 +1,4 @@
-#include "race/RaceBot.h"
+#include "dev/RaceBot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include "core/StaticConfig.h"
 #include "data/DataManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -15,11 +14,6 @@
 #include "race/GameControl.h"
 #include "race/MotorControllerMy.h"
 #include "race/PassHint.h"
-#include "race/RaceDevDriver.h"
-
-REGISTER_COMPONENT(RaceBot, "RaceBot") {
-    r.Field("skill", &RaceBot::skill).Field("seed", &RaceBot::seed).Field("safetyMargin", &RaceBot::safetyMargin);
-}
 
 namespace {
 // The car body copies its follower one frame late and the obstacle's pose of the physics
@@ -33,6 +27,7 @@ int Stock(int propId) {
 }  // namespace
 
 void RaceBot::Start() {
+    started_ = true;
     if (GameObject* control = GameObject::Find("Control")) gameControl_ = control->GetComponent<GameControl>();
     GameObject* track = GameObject::Find("Track");
     if (!track) return;
@@ -113,11 +108,11 @@ bool RaceBot::Decide(MotorControllerMy& motor) {
     const float release =
         PassPlanner::PlanRelease(model, x0, v0, first, hasSecond ? &second : nullptr, safetyMargin, dt, horizon);
     const bool hold = release == 0;
-    UsePowerUpIfStuck(motor, !hold, static_cast<int>(i));
+    wantPowerUp_ = PowerUpIfStuck(motor, !hold);
     return hold;
 }
 
-void RaceBot::UsePowerUpIfStuck(MotorControllerMy& motor, bool waiting, int) {
+int RaceBot::PowerUpIfStuck(MotorControllerMy& motor, bool waiting) {
     const float now = Time::time();
     if (waiting && motor.Speed() < 0.5f) {
         if (waitingSince_ < 0) waitingSince_ = now;
@@ -125,23 +120,21 @@ void RaceBot::UsePowerUpIfStuck(MotorControllerMy& motor, bool waiting, int) {
         waitingSince_ = -1;
     }
     const bool stuck = (waitingSince_ >= 0 && now - waitingSince_ > 5) || attemptWrecks_ >= 2;
-    if (!stuck) return;
+    if (!stuck) return -1;
     DataManager& dm = DataManager::Instance();
-    bool used = false;
-    if (Stock(1) > 0 && !dm.kaiQiChongFeng) used = RaceDevDriver::UseChongFeng();
-    else if (Stock(0) > 0 && !dm.kaiQiHuDun) used = RaceDevDriver::UseHuDun();
-    if (used) {
-        waitingSince_ = -1;
-        attemptWrecks_ = 0;
-    }
+    if (Stock(1) > 0 && !dm.kaiQiChongFeng) return 1;
+    if (Stock(0) > 0 && !dm.kaiQiHuDun && !dm.tuiHui) return 0;
+    return -1;
 }
 
-void RaceBot::Apply(bool hold) {
-    DataManager& dm = DataManager::Instance();
-    if (reactionDelay_ <= 0) {
-        dm.btnMouseDown = hold;
-        return;
-    }
+void RaceBot::PowerUpUsed() {
+    waitingSince_ = -1;
+    attemptWrecks_ = 0;
+    wantPowerUp_ = -1;
+}
+
+bool RaceBot::Apply(bool hold) {
+    if (reactionDelay_ <= 0) return hold;
     // A person's hand follows the decision after a varying reaction time.
     const float now = Time::time();
     const bool lastDecided = pending_.empty() ? applied_ : pending_.back().hold;
@@ -153,13 +146,17 @@ void RaceBot::Apply(bool hold) {
         applied_ = pending_.front().hold;
         pending_.pop_front();
     }
-    dm.btnMouseDown = applied_;
+    return applied_;
 }
 
-void RaceBot::Update() {
+RaceBot::Action RaceBot::Update() {
+    Action action;
     MotorControllerMy* motor = motor_.get();
-    if (!motor) return;
+    if (!motor) return action;
+    wantPowerUp_ = -1;
     // A charge ignores the button; keep it held so the car drives on afterwards.
     const bool hold = DataManager::Instance().kaiQiChongFeng ? true : Decide(*motor);
-    Apply(hold);
+    action.hold = Apply(hold);
+    action.powerUp = wantPowerUp_;
+    return action;
 }
