@@ -20,8 +20,11 @@ LINE = re.compile(r"simulated ([0-9.]+) s, wall ([0-9.]+) s")
 
 
 def run(binary, race, env):
-    out = subprocess.run([binary, "--headless", "--race", str(race), "--autoplay", "--seed", "7"],
-                         capture_output=True, text=True, env=env, check=False).stdout
+    # Each run starts from an empty profile: a won race leaves gold and progress behind.
+    with tempfile.TemporaryDirectory() as home:
+        env = dict(env, XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config")
+        out = subprocess.run([binary, "--headless", "--race", str(race), "--autoplay", "--seed", "7"],
+                             capture_output=True, text=True, env=env, check=False).stdout
     lines = [l for l in out.splitlines() if l.startswith("race ")]
     m = LINE.search(lines[-1]) if lines else None
     if not m:
@@ -31,6 +34,7 @@ def run(binary, race, env):
 
 def instructions(binary, race, env):
     with tempfile.TemporaryDirectory() as tmp:
+        env = dict(env, XDG_DATA_HOME=tmp + "/data", XDG_CONFIG_HOME=tmp + "/config")
         err = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={tmp}/cg.out", binary,
                               "--headless", "--race", str(race), "--autoplay", "--seed", "7"],
                              capture_output=True, text=True, env=env, check=False).stderr

@@ -77,9 +77,10 @@ std::unique_ptr<Asset> LoadSprite(const std::string& file, const std::string& pa
     auto* tex = Resources::Load<Texture2D>(path);
     if (!tex) return nullptr;
     tex->repeat = false;
-    BleedColour(*tex);
-    auto sprite = Sprite::FromTexture(tex);
     Engine* e = Engine::Current();
+    // The bleed only changes filtered edges on screen.
+    if (!e || !e->drawsNothing()) BleedColour(*tex);
+    auto sprite = Sprite::FromTexture(tex);
     std::string meta = e ? e->resources().Locate(path + ".sprite", {".json"}) : "";
     if (!meta.empty()) {
         std::string text, error;
