@@ -70,7 +70,9 @@ std::unique_ptr<Asset> LoadSprite(const std::string& file, const std::string& pa
             return nullptr;
         }
         UiModule* ui = UiModule::Current();
-        std::unique_ptr<Sprite> s = ui ? UiArt::MakeSprite(style, ui->shapeAtlas()) : nullptr;
+        const Engine* engine = Engine::Current();
+        const bool drawn = !engine || !engine->drawsNothing();
+        std::unique_ptr<Sprite> s = ui ? UiArt::MakeSprite(style, ui->shapeAtlas(), drawn) : nullptr;
         if (!s) Debug::LogError("Shape " + path + ": no room left in the UI atlas");
         return s;
     }
