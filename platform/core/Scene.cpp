@@ -362,7 +362,7 @@ void Scene::RequestDestroy(Object* obj, double atScaledTime) {
         return;
     }
     double now = Engine::Current() ? Engine::Current()->time : 0;
-    if (atScaledTime <= now) obj->destroyPending_ = true;
+    if (atScaledTime <= now) obj->MarkDestroyPending();
     destroys_.push_back({obj, atScaledTime});
 }
 
@@ -387,7 +387,7 @@ void Scene::DestroyGameObjectNow(GameObject* root) {
     PreOrder(root, [&](GameObject* go) { order.push_back(go); });
     std::vector<Ref<GameObject>> refs(order.begin(), order.end());
     for (GameObject* go : order) {
-        go->destroyPending_ = true;
+        go->MarkDestroyPending();
         StopRoutinesOf(go);
         for (size_t i = 0; i < go->components_.size(); ++i)
             if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get()); b && b->enableSent_) Disable(b);
@@ -445,7 +445,7 @@ void Scene::EndOfFrame(double scaledTime) {
             if (Object* o = r.get()) DestroyNow(o);
     }
     for (auto& d : destroys_)
-        if (Object* o = d.target.get(); o && d.at <= scaledTime) o->destroyPending_ = true;
+        if (Object* o = d.target.get(); o && d.at <= scaledTime) o->MarkDestroyPending();
 }
 
 void Scene::Unload() {

@@ -8,7 +8,11 @@
 
 void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; LocalChanged(); }
 void Transform::SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); LocalChanged(); }
-void Transform::SetLocalScale(Vector3 s) { localScale_ = s; LocalChanged(); }
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    scaleChangeCount_.fetch_add(1, std::memory_order_relaxed);
+    LocalChanged();
+}
 
 void Transform::MarkDirty() {
     if (worldDirty_) return;  // children of a dirty transform are dirty already

@@ -70,6 +70,9 @@ public:
     // Goes up whenever any transform gets a new parent: lets a cache of parent chains
     // skip walking them while nothing was reparented.
     static uint32_t reparentCount() { return reparentCount_.load(std::memory_order_relaxed); }
+    // Goes up whenever any transform's local scale is set: a cache of derived scales can
+    // skip checking them while neither this nor reparentCount() moved.
+    static uint32_t scaleChangeCount() { return scaleChangeCount_.load(std::memory_order_relaxed); }
     // Path of names below this transform ("A/B/C"), inactive children included.
     Transform* Find(std::string_view path) const;
     // Name path from the root, for diagnostics.
@@ -95,6 +98,7 @@ private:
     uint32_t childChangeCount_ = 0;
     bool watchedByParent_ = false;
     static inline std::atomic<uint32_t> reparentCount_{0};
+    static inline std::atomic<uint32_t> scaleChangeCount_{0};
 
     mutable bool worldDirty_ = true;
     mutable Vector3 worldPosition_{};

@@ -137,6 +137,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     bool resolveAll = true;     // a body came or went: every collider looks for its owner again
     uint32_t seenReparents = 0;  // Transform::reparentCount() at the last owner check
+    // Object::destroyPendingCount() when colliders and bodies were last checked for
+    // pending destroys, and the scale counters when their scales were; ~0: check.
+    uint32_t seenColliderDestroys = ~0u, seenBodyDestroys = ~0u;
+    uint32_t seenScaleChanges = ~0u, seenScaleReparents = ~0u;
     // Per-step scratch, kept to reuse its storage.
     std::vector<Candidate> candidates;
     std::vector<TouchingPair> nowTouching;
@@ -388,11 +392,19 @@ struct PhysicsWorld::Impl {
 
     void SyncColliders() {
         // Destroyed colliders leave at once, not at the end of the frame.
-        for (size_t i = 0; i < colliders.size();) {
-            Collider* c = colliders[i]->collider;
-            if (c->isDestroyPending() || c->gameObject()->isDestroyPending()) RemoveCollider(c);
-            else ++i;
+        if (const uint32_t destroys = Object::destroyPendingCount(); destroys != seenColliderDestroys) {
+            seenColliderDestroys = destroys;
+            for (size_t i = 0; i < colliders.size();) {
+                Collider* c = colliders[i]->collider;
+                if (c->isDestroyPending() || c->gameObject()->isDestroyPending()) RemoveCollider(c);
+                else ++i;
+            }
         }
+        // Scales change only when some scale is set or something is reparented.
+        const uint32_t scales = Transform::scaleChangeCount();
+        const bool checkScales = scales != seenScaleChanges || Transform::reparentCount() != seenScaleReparents;
+        seenScaleChanges = scales;
+        seenScaleReparents = Transform::reparentCount();
         // Owners change only when a body comes or goes or something is reparented, so
         // the parent chains need no walk while neither happened.
         const uint32_t reparents = Transform::reparentCount();
@@ -420,7 +432,7 @@ struct PhysicsWorld::Impl {
                 }
             }
             if (e.wheel) continue;
-            if (!(e.collider->Shape() == e.shape) || ShapeScale(e.transform) != e.builtScale ||
+            if (!(e.collider->Shape() == e.shape) || (checkScales && ShapeScale(e.transform) != e.builtScale) ||
                 e.collider->isTrigger != e.isTrigger) {
                 BuildShape(e);
                 RefreshObject(e);
@@ -438,10 +450,13 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncBodies(float dt) {
-        for (size_t i = 0; i < bodies.size();) {
-            Rigidbody* rb = bodies[i]->rb;
-            if (rb->isDestroyPending() || rb->gameObject()->isDestroyPending()) RemoveBody(rb);
-            else ++i;
+        if (const uint32_t destroys = Object::destroyPendingCount(); destroys != seenBodyDestroys) {
+            seenBodyDestroys = destroys;
+            for (size_t i = 0; i < bodies.size();) {
+                Rigidbody* rb = bodies[i]->rb;
+                if (rb->isDestroyPending() || rb->gameObject()->isDestroyPending()) RemoveBody(rb);
+                else ++i;
+            }
         }
         for (auto& owned : bodies) {
             BodyEntry& b = *owned;
@@ -884,6 +899,8 @@ void PhysicsWorld::Add(Collider* c) {
     e->index = impl_->colliders.size();
     c->handle_ = e.get();
     impl_->colliders.push_back(std::move(e));
+    // A newcomer may be pending already, and its scale is not known yet.
+    impl_->seenColliderDestroys = impl_->seenScaleChanges = ~0u;
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -898,6 +915,7 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     rb->handle_ = b.get();
     impl_->bodies.push_back(std::move(b));
     impl_->resolveAll = true;
+    impl_->seenBodyDestroys = ~0u;
 }
 
 void PhysicsWorld::Remove(Rigidbody* rb) {
