@@ -60,16 +60,6 @@ void AnimationSystem::Tick(float seconds, bool simulateParticles) {
 
 namespace {
 
-class AnimationModule final : public EngineModule {
-public:
-    void OnAfterLateUpdate(Scene& scene) override {
-        if (AnimationSystem* s = scene.FindState<AnimationSystem>()) {
-            const Engine* engine = Engine::Current();
-            s->Tick(Time::deltaTime(), !engine || !engine->drawsNothing());
-        }
-    }
-};
-
 bool ReadDocument(const std::string& file, const std::string& path, JsonValue& doc) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -88,7 +78,6 @@ bool ReadDocument(const std::string& file, const std::string& path, JsonValue& d
 }
 
 const bool kAnimationInstalled = [] {
-    Engine::AddModuleInstaller([](Engine& e) { e.AddModule(std::make_unique<AnimationModule>()); });
     Resources::RegisterLoader<AnimationClip>({".clip.json"}, [](const std::string& file, const std::string& path) -> std::unique_ptr<Asset> {
         JsonValue doc;
         if (!ReadDocument(file, path, doc)) return nullptr;

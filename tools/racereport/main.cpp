@@ -26,12 +26,13 @@
 
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
+#include "dev/RaceDevEntry.h"
+#include "platform/backends/StandardModules.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonValue.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Resources.h"
-#include "dev/RaceDevEntry.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ std::string PlayOne(const Job& job) {
     config.configDir = (user / "config").string();
     config.logToFile = false;
     config.drawsNothing = true;
+    config.installModules = InstallStandardModules;
     Debug::SetQuiet(true);
     JsonValue line = JsonValue::MakeObject();
     line.Set("bot", JsonValue::MakeString(job.label));
