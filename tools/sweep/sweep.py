@@ -71,6 +71,10 @@ def merge(results, seeds, skills, races):
     extra = set(seen) - wanted
     if extra:
         raise RuntimeError(f"{len(extra)} races not asked for, for example {sorted(extra)[0]}")
+    unbuilt = sorted(k for k, r in seen.items() if not r.get("built"))
+    if unbuilt:
+        raise RuntimeError(f"{len(unbuilt)} races could not be built (the workers' racereport and assets do not "
+                           f"match?), for example seed, skill, race = {unbuilt[0]}")
     curve = {}
     for (seed, skill, race), r in seen.items():
         cell = curve.setdefault((race // BAND_RACES, skill), {"won": 0, "races": 0, "undecided": 0, "wrecks": 0})
