@@ -66,16 +66,6 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "--skill needs a number from 0 to 1, got \"" + *v + "\"";
                 return std::nullopt;
             }
-        } else if (a == "--window") {
-            auto* v = value("--window");
-            if (!v) return std::nullopt;
-            const size_t x = v->find('x');
-            if (x == std::string::npos || !ParseNumber(v->substr(0, x), cl.windowWidth) ||
-                !ParseNumber(v->substr(x + 1), cl.windowHeight) || cl.windowWidth < 64 || cl.windowHeight < 64 ||
-                cl.windowWidth > 16384 || cl.windowHeight > 16384) {
-                error = "--window needs a size WIDTHxHEIGHT from 64x64 to 16384x16384, got \"" + *v + "\"";
-                return std::nullopt;
-            }
         } else if (a == "--track-preview") {
             if (i + 2 >= args.size()) {
                 error = "--track-preview needs a track (a race index or bonus<N>) and a file";
@@ -128,7 +118,6 @@ const char* CommandLine::Usage() {
            "  --autoplay         a bot plays the game\n"
            "  --screenshot FILE  after the last frame, save a PNG of the window\n"
            "  --fullscreen       start in fullscreen, covering the display (F11 toggles)\n"
-           "  --window WxH       the window's size in points (default 540x960, portrait)\n"
            "  --race INDEX       play race INDEX (0-239) at once: hold Space, the mouse or a touch\n"
            "                     to drive, Q for the charge, E for the shield\n"
            "  --skill S          with --autoplay: the bot's skill, 1 perfect (default), 0.5 average\n"

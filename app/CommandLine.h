@@ -15,7 +15,6 @@ struct CommandLine {
     uint64_t seed = 0;
     int frames = -1;        // -1: until the window closes (headless: 600)
     double seconds = -1;
-    int windowWidth = 0, windowHeight = 0;  // --window WxH; 0: the default portrait size
     std::string screenshot;
     int race = -1;           // --race INDEX: play that race at once (developer entry)
     double skill = 1;        // --skill S: the bot's skill with --autoplay, 1 perfect

@@ -30,7 +30,6 @@ using Clock = std::chrono::steady_clock;
 bool InstallWindow(Engine& engine, const CommandLine& cl, bool hidden) {
     SdlWindowOptions options;
     options.fullscreen = cl.fullscreen;
-    if (cl.windowWidth > 0) options.width = cl.windowWidth, options.height = cl.windowHeight;
     options.hidden = hidden;
     if (cl.windowWidth > 0) {
         options.width = cl.windowWidth;
