@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -148,7 +149,9 @@ void CanvasPass::Update(Scene& scene, int screenWidth, int screenHeight) {
     for (Canvas* c : roots) c->UpdateScale(screenWidth, screenHeight);
     RunLayout(scene);
     for (Canvas* c : roots) Collect(*c);
-    // A selectable's look follows its state and the groups above it.
+    // A selectable's look follows its state and the groups above it; nobody sees it in
+    // an engine that draws nothing.
+    if (const Engine* engine = Engine::Current(); engine && engine->drawsNothing()) return;
     std::vector<Selectable*> selectables = world->selectables;
     for (Selectable* s : selectables) s->RefreshState();
 }
