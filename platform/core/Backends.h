@@ -16,6 +16,8 @@ public:
     virtual int width() const = 0;   // drawable pixels
     virtual int height() const = 0;
     virtual bool isHeadless() const { return true; }
+    // A line the player must see outside the game's own panels ("" clears it).
+    virtual void ShowNotice(const std::string& /*text*/) {}
 };
 
 // Draws a scene. The null renderer draws nothing (render state stays on the components,
