@@ -108,6 +108,7 @@ bool Engine::LoadSceneNow(int buildIndex) {
         return false;
     }
     UnloadCurrentScene();
+    BeginSceneResources();
     InstallScene(std::make_unique<Scene>(buildIndex, name));
     SceneLoader::BuildScene(*compiled, *scene_);
     for (auto& m : modules_) m->OnSceneLoaded(*scene_);
@@ -124,10 +125,18 @@ bool Engine::LoadSceneFromJson(const std::string& json, const std::string& sourc
     auto compiled = Prefab::CompileScene(std::move(doc), sourceName);
     if (!compiled) return false;
     UnloadCurrentScene();
+    BeginSceneResources();
     InstallScene(std::make_unique<Scene>(-1, sourceName));
     SceneLoader::BuildScene(*compiled, *scene_);
     for (auto& m : modules_) m->OnSceneLoaded(*scene_);
     return true;
+}
+
+// What the old scene alone used is released once the new one has run its first frame
+// (its Awake and Start calls ask for everything it keeps using).
+void Engine::BeginSceneResources() {
+    resources_->BeginScene();
+    releaseAfterFrames_ = 2;
 }
 
 void Engine::SetApplicationPaused(bool paused) {
@@ -192,12 +201,17 @@ bool Engine::Frame(float deltaSeconds) {
 
         scene_->EndOfFrame(time);
         for (auto& m : modules_) m->OnFrameEnd(*this);
+        if (releaseAfterFrames_ > 0 && --releaseAfterFrames_ == 0) resources_->ReleaseUnused();
         if (pendingScene_ >= 0) LoadSceneNow(pendingScene_);
     } catch (const std::exception& ex) {
         inFixedStep = false;
         Debug::LogError(std::string("Frame aborted by an error: ") + ex.what());
     }
     prefs_->Commit();
+    if (prefs_->isSaving() != savingShown_) {
+        savingShown_ = prefs_->isSaving();
+        window_->ShowNotice(savingShown_ ? "" : "progress is not being saved");
+    }
     return !quit_;
 }
 
