@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "platform/store/PreferenceStore.h"
 #include "tests/support/TempDir.h"
@@ -38,7 +39,7 @@ protected:
 
     // `lineracer --headless --frames 120` on this user folder; `fileSizeLimit` stands in
     // for a full disk.
-    Outcome Launch(rlim_t fileSizeLimit = RLIM_INFINITY) {
+    Outcome Launch(rlim_t fileSizeLimit = RLIM_INFINITY, std::vector<std::string> args = {"--frames", "120"}) {
         std::string log = home_.path() + "/run.log";
         pid_t pid = fork();
         if (pid == 0) {
@@ -53,7 +54,12 @@ protected:
                 setrlimit(RLIMIT_FSIZE, &r);
             }
             std::string exe = std::string(LINERACER_BINARY_DIR) + "/app/lineracer";
-            execl(exe.c_str(), exe.c_str(), "--headless", "--frames", "120", "--seed", "3", static_cast<char*>(nullptr));
+            std::vector<std::string> all = {exe, "--headless", "--seed", "3"};
+            all.insert(all.end(), args.begin(), args.end());
+            std::vector<char*> argv;
+            for (auto& a : all) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(exe.c_str(), argv.data());
             _exit(91);
         }
         int status = 0;
@@ -157,6 +163,31 @@ TEST_F(LaunchFaultTest, FullDiskNeverCostsTheSave) {
     }
     EXPECT_EQ(Launch().exitCode, 0);
     ExpectProfileKept();
+}
+
+TEST_F(LaunchFaultTest, NumericFlagsMustBeFiniteAndInRange) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"--seconds", "nan"}, "--seconds needs a number from 0 to 86400"},
+        {{"--seconds", "inf"}, "--seconds needs a number from 0 to 86400"},
+        {{"--seconds", "40000000"}, "--seconds needs a number from 0 to 86400"},
+        {{"--seconds", "-1"}, "--seconds needs a number from 0 to 86400"},
+        {{"--skill", "nan"}, "--skill needs a number from 0 to 1"},
+        {{"--skill", "1.5"}, "--skill needs a number from 0 to 1"},
+        {{"--frames", "99999999999"}, "--frames needs a non-negative integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        Outcome run = Launch(RLIM_INFINITY, c.args);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_TRUE(run.Says(c.line)) << run.output;
+    }
+    Outcome fine = Launch(RLIM_INFINITY, {"--seconds", "0.5", "--skill", "0.25"});
+    EXPECT_EQ(fine.exitCode, 0) << fine.output;
+    EXPECT_TRUE(fine.Says("frames 30,")) << fine.output;
 }
 
 TEST_F(LaunchFaultTest, GarbageStoreIsMovedAsideAndTheGameStartsFresh) {

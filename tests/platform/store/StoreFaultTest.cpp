@@ -14,7 +14,9 @@
 #include <random>
 #include <set>
 
+#include "platform/core/Backends.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/sdk/SqliteDatabase.h"
 #include "platform/store/PreferenceStore.h"
 #include "tests/support/TempDir.h"
@@ -340,6 +342,49 @@ TEST(StoreFaults, TableOfTheWrongShapeIsMigratedKeepingItsRows) {
         EXPECT_EQ(reopened.GetFloat("Gold"), 300);
         EXPECT_TRUE(again.lines.empty());
     }
+}
+
+// The player sees, outside the game's panels, that progress is not being saved, and
+// sees it go once saving works again.
+TEST(StoreFaults, TheWindowShowsANoticeWhileProgressIsNotSaved) {
+    struct Window final : WindowBackend {
+        std::vector<std::string>* notices;
+        explicit Window(std::vector<std::string>* n) : notices(n) {}
+        bool PollEvents(InputState&, bool&, bool&) override { return true; }
+        int width() const override { return 540; }
+        int height() const override { return 960; }
+        void ShowNotice(const std::string& text) override { notices->push_back(text); }
+    };
+    TempDir dir;
+    std::string file = dir.path() + "/prefs.sqlite";
+    SaveProfile(file);
+    signal(SIGXFSZ, SIG_IGN);
+    std::vector<std::string> notices;
+    {
+        ErrorLines errors;
+        EngineConfig config;
+        config.userDir = dir.path();
+        config.configDir = dir.path();
+        config.logToFile = false;
+        Engine engine(config);
+        engine.SetWindow(std::make_unique<Window>(&notices));
+        engine.prefs().SetRetryInterval(0);
+        engine.StepFrames(3);
+        EXPECT_TRUE(notices.empty());
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        Limit(fs::file_size(file) + fs::file_size(file + "-wal"));
+        for (int frame = 0; frame < 30; ++frame) {
+            engine.prefs().SetString("big" + std::to_string(frame), std::string(9000, 'b'));
+            engine.StepFrames(1);
+        }
+        ASSERT_EQ(notices, (std::vector<std::string>{"progress is not being saved"}));
+        setrlimit(RLIMIT_FSIZE, &saved);
+        engine.StepFrames(2);
+        EXPECT_EQ(notices, (std::vector<std::string>{"progress is not being saved", ""}));
+    }
+    PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetString("big29"), std::string(9000, 'b'));
 }
 
 // The analytics and remote-config files follow the same rule as the preference store.
