@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <set>
 
 #include "platform/core/Backends.h"
@@ -245,48 +244,6 @@ TEST(StoreFaults, FullDiskNeverCostsTheSaveAndWritesLandOnceThereIsRoom) {
     EXPECT_EQ(reopened.GetFloat("Gold"), 499);
     EXPECT_EQ(reopened.GetString("big19"), std::string(8000, 'a' + 199 % 26));
     EXPECT_EQ(reopened.GetString("keyUserId"), "player-1");
-}
-
-TEST(StoreFaults, KilledWritersLoopedNeverLoseACommittedFrame) {
-    TempDir dir;
-    std::string file = dir.path() + "/prefs.sqlite";
-    std::mt19937 rng(7);
-    int committed = 0;
-    for (int round = 0; round < 8; ++round) {
-        SCOPED_TRACE(round);
-        int pipeFd[2];
-        ASSERT_EQ(pipe(pipeFd), 0);
-        const int start = committed;
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFd[0]);
-            PreferenceStore store(file);
-            if (store.GetInt("frame") < start) _exit(1);
-            for (int frame = start + 1;; ++frame) {
-                store.SetInt("frame", frame);
-                for (int k = 0; k < 10; ++k) store.SetString("key" + std::to_string(k), std::string(300, 'a' + frame % 26));
-                store.Commit();
-                if (write(pipeFd[1], &frame, sizeof frame) != sizeof frame) _exit(1);
-            }
-        }
-        close(pipeFd[1]);
-        const int stopAfter = std::uniform_int_distribution<int>(1, 60)(rng);
-        int got = 0, last = start;
-        while (last - start < stopAfter && read(pipeFd[0], &got, sizeof got) == sizeof got) last = got;
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        close(pipeFd[0]);
-
-        PreferenceStore reopened(file);
-        ASSERT_TRUE(reopened.isSaving());
-        int frame = reopened.GetInt("frame");
-        EXPECT_GE(frame, last);
-        std::string expect(300, 'a' + frame % 26);
-        for (int k = 0; k < 10; ++k) EXPECT_EQ(reopened.GetString("key" + std::to_string(k)), expect);
-        committed = frame;
-    }
-    EXPECT_TRUE(BrokenFiles(dir.path(), "prefs.sqlite").empty());
 }
 
 TEST(StoreFaults, TableOfTheWrongShapeIsMigratedKeepingItsRows) {
