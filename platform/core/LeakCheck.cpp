@@ -22,3 +22,12 @@ void LeakCheck::PinLoadedLibraries() {
         nullptr);
 #endif
 }
+
+#if defined(LINERACER_LEAK_CHECK) && defined(LINERACER_LSAN_SUPPRESSIONS)
+// Read by the leak checker at start-up in every program of a sanitizer build.
+extern "C" const char* __lsan_default_suppressions() {
+    return
+#include LINERACER_LSAN_SUPPRESSIONS
+        ;
+}
+#endif
