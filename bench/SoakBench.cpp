@@ -22,8 +22,10 @@ double ResidentMegabytes() {
     return 0;
 }
 
-// All 240 races one after another in one engine, as a long session plays them: each
-// builds its own track and cars, then drives 5 s. Resident memory must stay flat.
+// All 240 races one after another in one engine, as a long session plays them, twice: each
+// builds its own track and cars, then drives 5 s. Resident memory must stay flat; in the
+// first lap it follows the largest track so far (later tracks are longer), in the second
+// it must not move at all.
 void BM_SoakAllRaces(benchmark::State& state) {
     Debug::SetQuiet(true);
     for (auto _ : state) {
@@ -32,9 +34,9 @@ void BM_SoakAllRaces(benchmark::State& state) {
         EventCenter::m_EventDict.clear();
         DataManager::ResetInstanceForTests();
         DataManager::Instance();
-        for (int race = 0; race < 240; ++race) {
+        for (int played = 1; played <= 480; ++played) {
             RaceDevEntry::Options options;
-            options.race = race;
+            options.race = (played - 1) % 240;
             options.autoplay = true;
             options.maxSeconds = 5;
             RaceDevDriver::Outcome outcome;
@@ -42,9 +44,8 @@ void BM_SoakAllRaces(benchmark::State& state) {
                 state.SkipWithError("a race cannot be built");
                 return;
             }
-            if (race + 1 == 40) state.counters["rss_mb_40"] = ResidentMegabytes();
-            if (race + 1 == 120) state.counters["rss_mb_120"] = ResidentMegabytes();
-            if (race + 1 == 240) state.counters["rss_mb_240"] = ResidentMegabytes();
+            if (played == 40 || played == 120 || played == 240 || played == 480)
+                state.counters["rss_mb_" + std::to_string(played)] = ResidentMegabytes();
         }
         state.counters["assets_cached"] = static_cast<double>(engine.resources().size());
         engine.LoadSceneFromJson(R"({"objects": []})");

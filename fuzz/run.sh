@@ -19,8 +19,9 @@ ASSETS=$BUILD/assets
 # Seeds: the checked-in ones, plus the smallest generated files of each kind.
 seed_generated() {
   local into=$1 pattern=$2
-  find "$ASSETS" -name "$pattern" -size -64k -printf '%s %p\n' 2>/dev/null | sort -n | head -20 |
-    while read -r _ f; do cp "$f" "$into/"; done
+  local files
+  files=$(find "$ASSETS" -name "$pattern" -size -64k -printf '%s %p\n' 2>/dev/null | sort -n | awk 'NR <= 20 { print $2 }')
+  for f in $files; do cp "$f" "$into/"; done
 }
 
 status=0
