@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "app/BuildInfo.h"
-#include "app/CarGallery.h"
 #include "app/CommandLine.h"
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
+#include "dev/CarGallery.h"
+#include "dev/RaceDevEntry.h"
+#include "dev/TrackPreview.h"
+#include "platform/backends/StandardModules.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/render/RenderTestCard.h"
-#include "platform/render/SdlBackends.h"
+#include "platform/dev/RenderTestCard.h"
+#include "platform/dev/UiGallery.h"
 #include "platform/sdk/AnalyticsService.h"
-#include "platform/ui/UiGallery.h"
-#include "race/RaceDevEntry.h"
-#include "race/TrackPreview.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     EngineConfig config;
     config.headless = cl->headless || !cl->renderTest.empty() || !cl->gallery.empty() || !cl->uiGallery.empty() || !cl->trackPreview.empty();
     config.seed = cl->seed;
+    config.installModules = InstallStandardModules;
     config.firstLogLine = BuildInfo::Line();
     Engine engine(config);
     Debug::Log("Assets in " + engine.config().assetsRoot);
@@ -97,15 +99,15 @@ int main(int argc, char** argv) {
     }
     // The game cannot run without its tables; a first launch also stores car 0 as owned.
     if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
-    // Until the menus and race panels exist, the game starts the player's current race
-    // (or the one asked for with --race) through the race driver that stands in for them.
+    // Until the main menu exists, the game opens on the matching screen of the player's
+    // current race (or of the one asked for with --race).
     RaceDevEntry::Options race;
     race.race = cl->race >= 0 ? cl->race : DataManager::Instance().leve;
     race.autoplay = cl->autoplay;
     race.skill = static_cast<float>(cl->skill);
     race.seed = cl->seed ? cl->seed : 1;
     if (!windowed && cl->race >= 0) {
-        RaceDevDriver::Outcome outcome;
+        RaceRecorder::Outcome outcome;
         if (!RaceDevEntry::RunHeadless(engine, race, outcome)) return 1;
         std::printf("%s\n", outcome.Line().c_str());
         return outcome.decided ? 0 : 3;
@@ -115,12 +117,14 @@ int main(int argc, char** argv) {
     int frames = cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1);
     auto start = Clock::now();
     // A window with --frames keeps the headless clock (fixed 1/60 s steps), so the same seed
-    // and frame count draw the same pictures; --seconds runs on the wall clock.
+    // and frame count draw the same pictures; --seconds runs on the wall clock. A headless
+    // bot plays on through the panels: ten minutes of game time unless told otherwise.
+    const int headlessFrames = cl->autoplay ? 60 * 600 : 600;
     if (windowed && cl->frames >= 0) engine.StepFrames(cl->frames);
     else if (windowed) RunWindowed(engine, cl->seconds);
-    else engine.StepFrames(frames >= 0 ? frames : 600);
+    else engine.StepFrames(frames >= 0 ? frames : headlessFrames);
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;
-    if (!windowed) std::printf("frames %d, simulated %.2f s, wall %.3f s\n", engine.frameCount, engine.time, wall);
+    if (!windowed) std::printf("frames %d, simulated %.2f s, wall %.3f s\n", engine.clock().frameCount, engine.clock().time, wall);
     return 0;
 }

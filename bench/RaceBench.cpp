@@ -3,9 +3,9 @@
 #include "core/CSingletn.h"
 #include "core/EventCenter.h"
 #include "data/DataManager.h"
+#include "dev/RaceDevEntry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "race/RaceDevEntry.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEngineConfig.h"
 
@@ -26,7 +26,7 @@ void BM_HeadlessRace(benchmark::State& state) {
     double simulated = 0, wall = 0;
     bool won = true;
     for (auto _ : state) {
-        RaceDevDriver::Outcome outcome;
+        RaceRecorder::Outcome outcome;
         if (!RaceDevEntry::RunHeadless(engine, options, outcome)) {
             state.SkipWithError("the race cannot be built");
             break;

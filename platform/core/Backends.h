@@ -16,6 +16,8 @@ public:
     virtual int width() const = 0;   // drawable pixels
     virtual int height() const = 0;
     virtual bool isHeadless() const { return true; }
+    // Hands a web address to the system's browser; false when there is none to take it.
+    virtual bool OpenURL(const std::string& /*url*/) { return false; }
     // A line the player must see outside the game's own panels ("" clears it).
     virtual void ShowNotice(const std::string& /*text*/) {}
 };

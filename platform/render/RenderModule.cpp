@@ -73,7 +73,6 @@ const bool kRenderInstalled = [] {
         }
         return material;
     });
-    Engine::AddModuleInstaller([](Engine& e) { e.AddModule(std::make_unique<RenderModule>()); });
     return true;
 }();
 

@@ -12,12 +12,13 @@
 
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
+#include "dev/RaceDevEntry.h"
+#include "platform/backends/StandardModules.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonValue.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Resources.h"
-#include "race/RaceDevEntry.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void Run(Engine& engine, const Args& a, const char* label, float skill, Tally& t
         o.skill = skill;
         o.seed = a.seed + static_cast<uint64_t>(race);
         o.maxSeconds = 300;
-        RaceDevDriver::Outcome out;
+        RaceRecorder::Outcome out;
         if (!RaceDevEntry::RunHeadless(engine, o, out)) {
             std::printf("%s %s\n", label, ("race " + std::to_string(race) + ": cannot be built").c_str());
             continue;
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     config.userDir = (user / "data").string();
     config.configDir = (user / "config").string();
     config.logToFile = false;
+    config.installModules = InstallStandardModules;
     Debug::SetQuiet(true);
     int status = 0;
     {

@@ -1,4 +1,6 @@
 #include "audio/MusicControl.h"
+#include "dev/PassPlanner.h"
+#include "dev/RaceDevEntry.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -11,8 +13,6 @@
 #include "race/CamFollow.h"
 #include "race/CameraControl.h"
 #include "race/MotorControllerMy.h"
-#include "race/PassPlanner.h"
-#include "race/RaceDevEntry.h"
 #include "race/WheelDriveMy.h"
 #include "tests/game/race/RaceTest.h"
 #include "thirdsdk/ThirdSdkManager.h"
@@ -100,7 +100,7 @@ TEST_F(DevEntryTest, PerfectBotWinsAWholeRace) {
         options.race = race;
         options.autoplay = true;
         options.maxSeconds = 120;
-        RaceDevDriver::Outcome outcome;
+        RaceRecorder::Outcome outcome;
         ASSERT_TRUE(RaceDevEntry::RunHeadless(engine(), options, outcome));
         EXPECT_TRUE(outcome.decided);
         EXPECT_TRUE(outcome.won) << outcome.Line();
@@ -125,7 +125,7 @@ TEST_F(RaceTest, PerfectBotOnShippedRaces) {
         options.autoplay = true;
         options.seed = 1 + static_cast<uint64_t>(race);
         options.maxSeconds = 300;
-        RaceDevDriver::Outcome outcome;
+        RaceRecorder::Outcome outcome;
         ASSERT_TRUE(RaceDevEntry::RunHeadless(engine(), options, outcome)) << race;
         const std::string line = outcome.Line();
         EXPECT_TRUE(outcome.decided && outcome.won) << line;
@@ -138,7 +138,7 @@ TEST_F(RaceTest, PerfectBotOnShippedRaces) {
 TEST_F(DevEntryTest, RefusesARaceOutsideTheSequence) {
     RaceDevEntry::Options options;
     options.race = 240;
-    RaceDevDriver::Outcome outcome;
+    RaceRecorder::Outcome outcome;
     EXPECT_FALSE(RaceDevEntry::RunHeadless(engine(), options, outcome));
     EXPECT_TRUE(ErrorContains("--race needs a race index from 0 to 239"));
 }

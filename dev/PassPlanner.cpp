@@ -1,0 +1,91 @@
+#include "dev/PassPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// Time to cover `d` from speed v under acceleration acc (acc may be negative).
+float Solve(float v, float acc, float d) {
+    if (d <= 0) return 0;
+    if (std::fabs(acc) < 1e-6f) return v > 0 ? d / v : kInfinity;
+    const float disc = v * v + 2 * acc * d;
+    if (disc < 0) return kInfinity;
+    return (-v + std::sqrt(disc)) / acc;
+}
+}  // namespace
+
+float PassPlanner::TimeToReach(const DriveModel& m, float x0, float v0, float release, float x) {
+    if (x <= x0) return 0;
+    float v = std::clamp(v0, 0.0f, m.maxSpeed);
+    float pos = x0, t = 0;
+    // Braking.
+    if (release > 0) {
+        const float stopTime = m.deceleration > 0 ? v / m.deceleration : kInfinity;
+        const float t1 = std::min(release, stopTime);
+        const float end = pos + v * t1 - 0.5f * m.deceleration * t1 * t1;
+        if (x <= end) return Solve(v, -m.deceleration, x - pos);
+        pos = end;
+        v = std::max(0.0f, v - m.deceleration * t1);
+        t = release;  // standing for the rest of the release when it stopped
+    }
+    // Accelerating to the top speed.
+    if (v < m.maxSpeed) {
+        if (m.accelerated <= 0) return v > 0 ? t + (x - pos) / v : kInfinity;
+        const float t2 = (m.maxSpeed - v) / m.accelerated;
+        const float end = pos + v * t2 + 0.5f * m.accelerated * t2 * t2;
+        if (x <= end) return t + Solve(v, m.accelerated, x - pos);
+        pos = end;
+        t += t2;
+    }
+    return m.maxSpeed > 0 ? t + (x - pos) / m.maxSpeed : kInfinity;
+}
+
+bool PassPlanner::Clear(const Strip& s, float tIn, float tOut, float margin) {
+    if (s.begin.empty() || !std::isfinite(tIn) || !std::isfinite(tOut)) return false;
+    const float a = s.phaseNow + s.phaseRate * (tIn - margin);
+    const float b = s.phaseNow + s.phaseRate * (tOut + margin);
+    if (b - a >= 1) return false;
+    const float base = std::floor(a);
+    // Unrolled windows of three cycles, joined where one ends as the next begins (a
+    // window across the cycle's end is given as two).
+    struct Span {
+        float lo, hi;
+    };
+    std::vector<Span> spans;
+    for (int k = -1; k <= 1; ++k)
+        for (size_t i = 0; i < s.begin.size() && i < s.end.size(); ++i)
+            spans.push_back({s.begin[i] + base + k, s.end[i] + base + k});
+    std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
+    std::vector<Span> merged;
+    for (const Span& sp : spans) {
+        if (!merged.empty() && sp.lo <= merged.back().hi + 1e-3f) merged.back().hi = std::max(merged.back().hi, sp.hi);
+        else merged.push_back(sp);
+    }
+    for (const Span& sp : merged)
+        if (sp.lo < a && b < sp.hi) return true;
+    return false;
+}
+
+float PassPlanner::PlanRelease(const DriveModel& m, float x0, float v0, const Strip& first, const Strip* second,
+                               float margin, float step, float horizon) {
+    // A strip that follows beyond the stopping distance can be planned when it comes.
+    const float stopping = m.deceleration > 0 ? m.maxSpeed * m.maxSpeed / (2 * m.deceleration) : kInfinity;
+    if (second && second->distanceIn - first.distanceOut > stopping + 2) second = nullptr;
+    for (int pass = second ? 0 : 1; pass < 2; ++pass) {
+        for (float release = 0; release <= horizon; release += step) {
+            const float tIn = TimeToReach(m, x0, v0, release, first.distanceIn);
+            const float tOut = TimeToReach(m, x0, v0, release, first.distanceOut);
+            if (!Clear(first, tIn, tOut, margin)) continue;
+            if (pass == 0) {
+                const float t2In = TimeToReach(m, x0, v0, release, second->distanceIn);
+                const float t2Out = TimeToReach(m, x0, v0, release, second->distanceOut);
+                if (!Clear(*second, t2In, t2Out, margin)) continue;
+            }
+            return release;
+        }
+    }
+    return -1;
+}

@@ -1,0 +1,47 @@
+#include "platform/backends/render/GlRenderBackend.h"
+
+#include "platform/backends/render/GlRenderer.h"
+#include "platform/backends/render/SdlContext.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderFrameBuilder.h"
+
+GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlContext> context, std::unique_ptr<GlRenderer> renderer)
+    : context_(std::move(context)), renderer_(std::move(renderer)) {}
+
+GlRenderBackend::~GlRenderBackend() {
+    // GL objects die with the context they were made in.
+    context_->MakeCurrent();
+    renderer_.reset();
+}
+
+void GlRenderBackend::Render(Scene& scene, int width, int height) {
+    if (width <= 0 || height <= 0) return;  // minimised
+    RenderFrameBuilder::Build(scene, width, height, frame_);
+    renderer_->Draw(frame_);
+}
+
+bool GlRenderBackend::Capture(int& width, int& height, std::vector<uint8_t>& rgba) {
+    Engine* engine = Engine::Current();
+    if (!engine || !engine->hasScene()) return false;
+    context_->DrawableSize(width, height);
+    Render(engine->scene(), width, height);
+    return renderer_->ReadPixels(width, height, rgba);
+}
+
+bool GlRenderBackend::Screenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!Capture(w, h, rgba)) {
+        Debug::LogError("Screenshot: nothing to capture for " + path);
+        return false;
+    }
+    if (!PngFile::Write(path, w, h, rgba)) {
+        Debug::LogError("Screenshot: cannot write " + path);
+        return false;
+    }
+    Debug::Log("Screenshot saved to " + path);
+    return true;
+}

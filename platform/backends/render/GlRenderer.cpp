@@ -1,0 +1,731 @@
+#include "platform/backends/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Mathf.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/Texture2D.h"
+
+namespace {
+
+// A GLES 3.0 build only defines LINERACER_GLES: the shaders below stick to the common
+// subset (explicit attribute locations, no geometry stages, highp floats), and so do the
+// GL calls.
+#ifdef LINERACER_GLES
+constexpr const char* kShaderHeader = "#version 300 es\nprecision highp float;\n";
+#else
+constexpr const char* kShaderHeader = "#version 330 core\n";
+#endif
+
+// Lighting and fog shared by every lit shader.
+constexpr const char* kFogAndLight = R"(
+uniform vec3 uEye;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, on
+float FogAmount(vec3 world) {
+    if (uFog.z < 0.5) return 0.0;
+    return clamp((length(uEye - world) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+}
+vec3 Light(vec3 base, vec3 n) {
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    return base * (ambient + uSunColor * max(dot(n, -uSunDir), 0.0));
+}
+)";
+
+constexpr const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec2 iFlags;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec2 vFlags;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    vColor = aColor * iColor;
+    vFlags = iFlags;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kMeshFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+flat in vec2 vFlags;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+    vec4 base = vColor * texture(uTex, vUv);
+    vec3 rgb = base.rgb;
+    if (vFlags.y < 0.5) {
+        vec3 n;
+        if (vFlags.x > 0.5) {
+            // Flat shading: the face normal from screen derivatives, turned to the eye.
+            n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+            if (dot(n, uEye - vWorld) < 0.0) n = -n;
+        } else {
+            n = normalize(vNormal);
+        }
+        rgb = Light(base.rgb, n);
+    }
+    oColor = vec4(mix(rgb, uFogColor, FogAmount(vWorld)), base.a);
+}
+)";
+
+constexpr const char* kShadowVs = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosYaw;
+layout(location = 2) in vec4 iSize;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+out vec3 vWorld;
+flat out float vOpacity;
+void main() {
+    vec2 c = aCorner * iSize.xy;
+    float s = sin(iPosYaw.w), k = cos(iPosYaw.w);
+    vec3 world = iPosYaw.xyz + vec3(c.x * k + c.y * s, 0.0, -c.x * s + c.y * k);
+    vLocal = aCorner * 2.0;
+    vWorld = world;
+    vOpacity = iSize.z;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kShadowFs = R"(
+in vec2 vLocal;
+in vec3 vWorld;
+flat in float vOpacity;
+out vec4 oColor;
+void main() {
+    float a = vOpacity * (1.0 - smoothstep(0.5, 1.0, length(vLocal)));
+    oColor = vec4(0.0, 0.0, 0.0, a * (1.0 - FogAmount(vWorld)));
+}
+)";
+
+constexpr const char* kParticleVs = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vLocal;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    vec3 world = iPosSize.xyz + (uCamRight * aCorner.x + uCamUp * aCorner.y) * iPosSize.w;
+    vLocal = aCorner * 2.0;
+    vWorld = world;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kParticleFs = R"(
+in vec2 vLocal;
+in vec3 vWorld;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vLocal)));
+    if (a <= 0.003) discard;
+    oColor = vec4(mix(vColor.rgb, uFogColor, FogAmount(vWorld)), a);
+}
+)";
+
+constexpr const char* kOverlayVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+flat out vec4 vColor;  // one colour per quad: nothing to interpolate
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kOverlayFs = R"(
+in vec2 vUv;
+flat in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = vColor * texture(uTex, vUv); }
+)";
+
+struct Program {
+    GLuint id = 0;
+    GLint viewProj = -1, eye = -1, sunDir = -1, sunColor = -1, sky = -1, ground = -1, fogColor = -1, fog = -1;
+    GLint tex = -1, camRight = -1, camUp = -1, screen = -1;
+};
+
+GLuint Compile(GLenum stage, const char* body, bool withLight, std::string& error) {
+    GLuint s = glCreateShader(stage);
+    const char* parts[] = {kShaderHeader, withLight ? kFogAndLight : "", body};
+    glShaderSource(s, 3, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader compile failed: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool Link(Program& p, const char* vs, const char* fs, bool vsLight, bool fsLight, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, vsLight, error);
+    if (!v) return false;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, fsLight, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        error = std::string("shader link failed: ") + log;
+        return false;
+    }
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.viewProj = loc("uViewProj");
+    p.eye = loc("uEye");
+    p.sunDir = loc("uSunDir");
+    p.sunColor = loc("uSunColor");
+    p.sky = loc("uSky");
+    p.ground = loc("uGround");
+    p.fogColor = loc("uFogColor");
+    p.fog = loc("uFog");
+    p.tex = loc("uTex");
+    p.camRight = loc("uCamRight");
+    p.camUp = loc("uCamUp");
+    p.screen = loc("uScreen");
+    return true;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    uint64_t version = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+};
+
+// Interleaved vertex as uploaded.
+struct Vertex {
+    float pos[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+};
+
+// Per-instance data of a mesh batch.
+struct Instance {
+    float model[16];
+    float color[4];
+    float flags[2];
+};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+class GlRendererImpl final : public GlRenderer {
+public:
+    bool Init(std::string& error) {
+#ifdef LINERACER_GLES
+        constexpr bool kDesktop = false;
+        constexpr int kMinVersion = 30;
+#else
+        constexpr bool kDesktop = true;
+        constexpr int kMinVersion = 33;
+#endif
+        if (epoxy_is_desktop_gl() != kDesktop || epoxy_gl_version() < kMinVersion) {
+            error = "the GL context is version " + std::to_string(epoxy_gl_version()) + ", the renderer needs " +
+                    std::to_string(kMinVersion);
+            return false;
+        }
+        if (!Link(mesh_, kMeshVs, kMeshFs, false, true, error)) return false;
+        if (!Link(shadow_, kShadowVs, kShadowFs, false, true, error)) return false;
+        if (!Link(particle_, kParticleVs, kParticleFs, false, true, error)) return false;
+        if (!Link(overlay_, kOverlayVs, kOverlayFs, false, false, error)) return false;
+
+        glGenBuffers(1, &instanceVbo_);
+        // Unit quad shared by shadows and particles (two triangles, corners at +-0.5).
+        const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+        glGenBuffers(1, &quadVbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+        glGenVertexArrays(1, &quadVao_);
+        glBindVertexArray(quadVao_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribDivisor(1, 1);
+        glVertexAttribDivisor(2, 1);
+
+        glGenBuffers(1, &overlayVbo_);
+        glGenVertexArrays(1, &overlayVao_);
+        glBindVertexArray(overlayVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 32, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(8));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(16));
+        glGenBuffers(1, &overlayIbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+        glBindVertexArray(0);
+
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &whiteTexture_);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return true;
+    }
+
+    ~GlRendererImpl() override {
+        for (auto& [uid, m] : meshes_) FreeMesh(m);
+        for (auto& [uid, t] : textures_) glDeleteTextures(1, &t.id);
+        for (const Program* p : {&mesh_, &shadow_, &particle_, &overlay_})
+            if (p->id) glDeleteProgram(p->id);
+        glDeleteBuffers(1, &instanceVbo_);
+        glDeleteBuffers(1, &quadVbo_);
+        glDeleteBuffers(1, &overlayVbo_);
+        glDeleteBuffers(1, &overlayIbo_);
+        glDeleteVertexArrays(1, &quadVao_);
+        glDeleteVertexArrays(1, &overlayVao_);
+        glDeleteTextures(1, &whiteTexture_);
+    }
+
+    void Draw(const RenderFrame& frame) override {
+        stats_ = {};
+        ReleaseDead();
+        glViewport(0, 0, frame.width, frame.height);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // Meshes wind counter-clockwise in the left-handed world; the Z mirror of the view
+        // turns that into clockwise on screen.
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+
+        if (frame.passes.empty()) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        for (size_t i = 0; i < frame.passes.size(); ++i) {
+            const RenderPass& pass = frame.passes[i];
+            const Color& bg = pass.view.background;
+            if (pass.view.clearFlags == 0 || i == 0) {
+                glClearColor(bg.r, bg.g, bg.b, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else if (pass.view.clearFlags == 1) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+            DrawMeshes(frame, pass, pass.opaque, false);
+            DrawShadows(frame, pass);
+            DrawMeshes(frame, pass, pass.transparent, true);
+            DrawParticles(frame, pass);
+        }
+        DrawOverlay(frame);
+        glBindVertexArray(0);
+    }
+
+    bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override {
+        if (width <= 0 || height <= 0) return false;
+        std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        if (glGetError() != GL_NO_ERROR) return false;
+        // GL rows run bottom to top; images top to bottom.
+        rgba.resize(raw.size());
+        size_t row = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(height - 1 - y) * row], row);
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        return true;
+    }
+
+    const Stats& stats() const override { return stats_; }
+    void Finish() override { glFinish(); }
+
+private:
+    void SetEnvironment(const Program& p, const RenderFrame& frame, const RenderPass& pass) {
+        const RenderSettingsState& e = frame.environment;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, pass.view.viewProjection);
+        glUniform3f(p.eye, pass.view.position.x, pass.view.position.y, pass.view.position.z);
+        Vector3 sun = e.sunDirection.normalized();
+        if (sun.sqrMagnitude() < 0.5f) sun = Vector3::down();
+        glUniform3f(p.sunDir, sun.x, sun.y, sun.z);
+        glUniform3f(p.sunColor, e.sunColor.r, e.sunColor.g, e.sunColor.b);
+        glUniform3f(p.sky, e.ambientSkyColor.r, e.ambientSkyColor.g, e.ambientSkyColor.b);
+        glUniform3f(p.ground, e.ambientGroundColor.r, e.ambientGroundColor.g, e.ambientGroundColor.b);
+        glUniform3f(p.fogColor, e.fogColor.r, e.fogColor.g, e.fogColor.b);
+        glUniform3f(p.fog, e.fogStartDistance, e.fogEndDistance, e.fog ? 1.0f : 0.0f);
+        if (p.tex >= 0) glUniform1i(p.tex, 0);
+    }
+
+    void FreeMesh(GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        m = {};
+    }
+
+    void ReleaseDead() {
+        for (uint64_t uid : Mesh::TakeReleasedUids())
+            if (auto it = meshes_.find(uid); it != meshes_.end()) {
+                FreeMesh(it->second);
+                meshes_.erase(it);
+            }
+        for (uint64_t uid : Texture2D::TakeReleasedUids())
+            if (auto it = textures_.find(uid); it != textures_.end()) {
+                glDeleteTextures(1, &it->second.id);
+                textures_.erase(it);
+            }
+    }
+
+    GpuMesh& Upload(const Mesh& mesh) {
+        GpuMesh& g = meshes_[mesh.uid()];
+        if (g.vao && g.version == mesh.version()) return g;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        size_t n = mesh.vertices.size();
+        std::vector<Vector3> computed;
+        const std::vector<Vector3>* normals = &mesh.normals;
+        if (mesh.normals.size() != n) {
+            Mesh copy = mesh;
+            copy.RecalculateNormals();
+            computed = copy.normals;
+            normals = &computed;
+        }
+        std::vector<Vertex> verts(n);
+        for (size_t i = 0; i < n; ++i) {
+            Vertex& v = verts[i];
+            v.pos[0] = mesh.vertices[i].x;
+            v.pos[1] = mesh.vertices[i].y;
+            v.pos[2] = mesh.vertices[i].z;
+            v.normal[0] = (*normals)[i].x;
+            v.normal[1] = (*normals)[i].y;
+            v.normal[2] = (*normals)[i].z;
+            v.uv[0] = mesh.uv.size() == n ? mesh.uv[i].x : 0.0f;
+            v.uv[1] = mesh.uv.size() == n ? mesh.uv[i].y : 0.0f;
+            Color c = mesh.colors.size() == n ? mesh.colors[i] : Color::white();
+            v.color[0] = ToByte(c.r);
+            v.color[1] = ToByte(c.g);
+            v.color[2] = ToByte(c.b);
+            v.color[3] = ToByte(c.a);
+        }
+        // Indices past the vertex array would read out of bounds on the GPU: drop them.
+        std::vector<uint32_t> indices;
+        indices.reserve(mesh.triangles.size());
+        for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3)
+            if (mesh.triangles[t] < n && mesh.triangles[t + 1] < n && mesh.triangles[t + 2] < n)
+                indices.insert(indices.end(), {mesh.triangles[t], mesh.triangles[t + 1], mesh.triangles[t + 2]});
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+        for (GLuint a = 4; a <= 9; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        g.indexCount = static_cast<GLsizei>(indices.size());
+        g.version = mesh.version();
+        mesh.MarkUploaded();
+        return g;
+    }
+
+    GLuint TextureFor(const Texture2D* tex) {
+        if (!tex || tex->width() <= 0 || tex->height() <= 0 ||
+            tex->pixels().size() < static_cast<size_t>(tex->width()) * static_cast<size_t>(tex->height()) * 4)
+            return whiteTexture_;
+        GpuTexture& g = textures_[tex->uid()];
+        if (g.id && g.version == tex->version()) return g.id;
+        if (!g.id) glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     tex->pixels().data());
+        GLint filter = tex->smooth ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        if (tex->smooth) glGenerateMipmap(GL_TEXTURE_2D);
+        g.version = tex->version();
+        tex->MarkUploaded();
+        return g.id;
+    }
+
+    void DrawMeshes(const RenderFrame& frame, const RenderPass& pass, const std::vector<DrawItem>& items, bool blended) {
+        if (items.empty()) return;
+        // Opaque items are grouped by mesh and texture and drawn instanced; blended ones keep
+        // their far-to-near order, so only neighbours that share both are merged.
+        order_.resize(items.size());
+        for (size_t i = 0; i < items.size(); ++i) order_[i] = &items[i];
+        if (!blended)
+            std::sort(order_.begin(), order_.end(), [](const DrawItem* a, const DrawItem* b) {
+                if (a->mesh->uid() != b->mesh->uid()) return a->mesh->uid() < b->mesh->uid();
+                return a->material->texture < b->material->texture;
+            });
+        instances_.resize(order_.size());
+        for (size_t i = 0; i < order_.size(); ++i) {
+            const DrawItem& d = *order_[i];
+            Instance& in = instances_[i];
+            std::memcpy(in.model, d.model, sizeof in.model);
+            const Color& c = d.material->color;
+            in.color[0] = c.r;
+            in.color[1] = c.g;
+            in.color[2] = c.b;
+            in.color[3] = c.a;
+            in.flags[0] = d.material->shading == Material::Shading::Flat ? 1.0f : 0.0f;
+            in.flags[1] = d.material->unlit ? 1.0f : 0.0f;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data());
+
+        glUseProgram(mesh_.id);
+        SetEnvironment(mesh_, frame, pass);
+        glActiveTexture(GL_TEXTURE0);
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        size_t start = 0;
+        while (start < order_.size()) {
+            const Mesh* m = order_[start]->mesh;
+            const Texture2D* t = order_[start]->material->texture;
+            size_t end = start + 1;
+            while (end < order_.size() && order_[end]->mesh == m && order_[end]->material->texture == t) ++end;
+            GpuMesh& g = Upload(*m);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            auto base = static_cast<uintptr_t>(start * sizeof(Instance));
+            for (GLuint col = 0; col < 4; ++col)
+                glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<void*>(base + offsetof(Instance, model) + col * 16));
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
+            glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, flags)));
+            glBindTexture(GL_TEXTURE_2D, TextureFor(t));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+            ++stats_.drawCalls;
+            stats_.instances += static_cast<int>(end - start);
+            start = end;
+        }
+        if (blended) {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+    }
+
+    void DrawShadows(const RenderFrame& frame, const RenderPass& pass) {
+        if (frame.shadows.empty()) return;
+        scratch_.clear();
+        for (const ShadowItem& s : frame.shadows)
+            scratch_.insert(scratch_.end(), {s.position.x, s.position.y, s.position.z, s.yawDegrees * Mathf::Deg2Rad,
+                                             s.size.x, s.size.y, s.opacity, 0.0f});
+        glUseProgram(shadow_.id);
+        SetEnvironment(shadow_, frame, pass);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        DrawQuads(static_cast<GLsizei>(frame.shadows.size()));
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    void DrawParticles(const RenderFrame& frame, const RenderPass& pass) {
+        if (frame.particles.empty()) return;
+        scratch_.clear();
+        for (const Billboard& b : frame.particles)
+            scratch_.insert(scratch_.end(), {b.position.x, b.position.y, b.position.z, b.size, b.color.r, b.color.g, b.color.b,
+                                             b.color.a});
+        glUseProgram(particle_.id);
+        SetEnvironment(particle_, frame, pass);
+        Vector3 right = pass.view.rotation * Vector3::right(), up = pass.view.rotation * Vector3::up();
+        glUniform3f(particle_.camRight, right.x, right.y, right.z);
+        glUniform3f(particle_.camUp, up.x, up.y, up.z);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        DrawQuads(static_cast<GLsizei>(frame.particles.size()));
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        stats_.particles += static_cast<int>(frame.particles.size());
+    }
+
+    // Instanced unit quads with two vec4 attributes per instance taken from scratch_.
+    void DrawQuads(GLsizei count) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+        glBindVertexArray(quadVao_);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 32, nullptr);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(16));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+        ++stats_.drawCalls;
+    }
+
+    // Vertices and texture runs of the overlay; rebuilt and uploaded only when the quads
+    // differ from the last frame's, so a still UI hands nothing over.
+    void PrepareOverlay(const std::vector<OverlayQuad>& quads) {
+        static_assert(sizeof(OverlayQuad) == 12 * sizeof(float) + sizeof(void*), "quads compare bytewise: no padding");
+        if (overlayValid_ && quads.size() == overlayQuads_.size() &&
+            (quads.empty() || std::memcmp(quads.data(), overlayQuads_.data(), quads.size() * sizeof(OverlayQuad)) == 0))
+            return;
+        overlayQuads_.assign(quads.begin(), quads.end());
+        overlayValid_ = true;
+        overlayRuns_.clear();
+        scratch_.clear();
+        size_t drawn = 0;
+        for (size_t start = 0; start < quads.size();) {
+            const Texture2D* t = quads[start].texture;
+            OverlayRun run{t, drawn, 0};
+            for (; start < quads.size() && quads[start].texture == t; ++start) {
+                const OverlayQuad& q = quads[start];
+                // Nothing to blend: fully transparent or empty quads cost fill and vertices.
+                if (q.color.a <= 0 || q.x1 == q.x0 || q.y1 == q.y0) continue;
+                const float c[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
+                const float corners[4][4] = {{q.x0, q.y0, q.u0, q.v1}, {q.x1, q.y0, q.u1, q.v1},
+                                             {q.x1, q.y1, q.u1, q.v0}, {q.x0, q.y1, q.u0, q.v0}};
+                for (const auto& k : corners) scratch_.insert(scratch_.end(), {k[0], k[1], k[2], k[3], c[0], c[1], c[2], c[3]});
+                ++run.count;
+            }
+            if (run.count) overlayRuns_.push_back(run);
+            drawn += run.count;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STATIC_DRAW);
+        // The same two triangles per quad as ever (0 1 2, 0 2 3), so pixels do not move.
+        if (drawn > overlayIndexQuads_) {
+            overlayIndexQuads_ = std::max(drawn, overlayIndexQuads_ * 2);
+            std::vector<uint32_t> indices;
+            indices.reserve(overlayIndexQuads_ * 6);
+            for (uint32_t i = 0; i < overlayIndexQuads_; ++i)
+                indices.insert(indices.end(), {i * 4, i * 4 + 1, i * 4 + 2, i * 4, i * 4 + 2, i * 4 + 3});
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                         GL_STATIC_DRAW);
+        }
+    }
+
+    void DrawOverlay(const RenderFrame& frame) {
+        if (frame.overlay.empty()) return;
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(overlay_.id);
+        glUniform2f(overlay_.screen, static_cast<float>(std::max(frame.width, 1)), static_cast<float>(std::max(frame.height, 1)));
+        glUniform1i(overlay_.tex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(overlayVao_);
+        PrepareOverlay(frame.overlay);
+        for (const OverlayRun& run : overlayRuns_) {
+            glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+            auto first = static_cast<GLuint>(run.first * 4), last = static_cast<GLuint>((run.first + run.count) * 4 - 1);
+            glDrawRangeElements(GL_TRIANGLES, first, last, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(run.first * 6 * sizeof(uint32_t)));
+            ++stats_.drawCalls;
+        }
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    struct OverlayRun {
+        const Texture2D* texture;
+        size_t first, count;  // in quads
+    };
+
+    Program mesh_, shadow_, particle_, overlay_;
+    GLuint instanceVbo_ = 0, quadVbo_ = 0, quadVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0, overlayVao_ = 0, whiteTexture_ = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
+    std::vector<const DrawItem*> order_;
+    std::vector<Instance> instances_;
+    std::vector<float> scratch_;
+    std::vector<OverlayQuad> overlayQuads_;
+    std::vector<OverlayRun> overlayRuns_;
+    size_t overlayIndexQuads_ = 0;
+    bool overlayValid_ = false;
+    Stats stats_;
+};
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+    auto r = std::make_unique<GlRendererImpl>();
+    if (!r->Init(error)) return nullptr;
+    return r;
+}

@@ -1,0 +1,5 @@
+#include "ui/menu/PanelLottery.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+REGISTER_COMPONENT(PanelLottery, "PanelLottery") {}

@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+
+// The car lottery panel of the garage.
+class PanelLottery : public Behaviour {};
