@@ -8,7 +8,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
-#include "race/RaceDevEntry.h"
+#include "dev/RaceDevEntry.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEngineConfig.h"
 
@@ -39,7 +39,7 @@ void BM_SoakAllRaces(benchmark::State& state) {
             options.race = (played - 1) % 240;
             options.autoplay = true;
             options.maxSeconds = 5;
-            RaceDevDriver::Outcome outcome;
+            RaceRecorder::Outcome outcome;
             if (!RaceDevEntry::RunHeadless(engine, options, outcome)) {
                 state.SkipWithError("a race cannot be built");
                 return;

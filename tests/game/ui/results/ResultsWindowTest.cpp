@@ -3,11 +3,11 @@
 
 #include "core/StaticConfig.h"
 #include "platform/core/Transform.h"
-#include "platform/render/GlRenderBackend.h"
+#include "platform/backends/render/GlRenderBackend.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/game/ui/results/ResultsTest.h"
-#include "tests/support/HiddenWindow.h"
+#include "platform/backends/render/SdlBackends.h"
 
 namespace {
 
