@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -184,6 +185,8 @@ void Engine::FrameFailed(const char* what) {
     clock_.inFixedStep = false;
     Debug::LogError(std::string("Frame aborted by an error: ") + what);
 #ifdef LINERACER_ASSERTS
+    // The stop must say why even when the log is quiet (tests, benchmarks).
+    std::fprintf(stderr, "Frame aborted by an error: %s\n", what);
     std::abort();
 #endif
 }
