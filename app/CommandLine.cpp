@@ -64,6 +64,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto* v = value("--race");
             if (!v) return std::nullopt;
             if (!ParseNumber(*v, cl.race) || cl.race < 0) { error = "--race needs a race index, got \"" + *v + "\""; return std::nullopt; }
+        } else if (a == "--race-bonus") {
+            auto* v = value("--race-bonus");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, cl.raceBonus) || cl.raceBonus < 0) { error = "--race-bonus needs a bonus index, got \"" + *v + "\""; return std::nullopt; }
         } else if (a == "--skill") {
             auto* v = value("--skill");
             if (!v) return std::nullopt;
@@ -86,6 +90,20 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto* v = value("--gallery");
             if (!v) return std::nullopt;
             cl.gallery = *v;
+        } else if (a == "--window") {
+            auto* v = value("--window");
+            if (!v) return std::nullopt;
+            size_t x = v->find('x');
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), cl.windowWidth) ||
+                !ParseNumber(v->substr(x + 1), cl.windowHeight) || cl.windowWidth < 64 || cl.windowHeight < 64 ||
+                cl.windowWidth > 8192 || cl.windowHeight > 8192) {
+                error = "--window needs a size like 540x960, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--menu-shots") {
+            auto* v = value("--menu-shots");
+            if (!v) return std::nullopt;
+            cl.menuShots = *v;
         } else if (a == "--render-test") {
             auto* v = value("--render-test");
             if (!v) return std::nullopt;
@@ -111,12 +129,17 @@ const char* CommandLine::Usage() {
            "  --fullscreen       start in fullscreen (F11 toggles)\n"
            "  --race INDEX       play race INDEX (0-239) at once: hold Space, the mouse or a touch\n"
            "                     to drive, Q for the charge, E for the shield\n"
+           "  --race-bonus K     play bonus level K (0-23) at once: hold the screen, Space or the mouse\n"
+           "                     to drive all three cars; headless it prints the gold of each car\n"
            "  --skill S          with --autoplay: the bot's skill, 1 perfect (default), 0.5 average\n"
            "  --track-preview INDEX FILE  picture of a track from above and from the start (INDEX: 0-239\n"
            "                     or bonus0-bonus23) and exit\n"
            "  --ui-gallery FILE  render every widget in its states with sample texts to FILE and exit\n"
            "  --gallery FILE     write every car picture with its id to one PNG and exit\n"
            "  --render-test FILE render the renderer's reference picture to FILE and exit\n"
+           "  --window WxH       window size in points (default 540x960; landscape letterboxes)\n"
+           "  --menu-shots DIR   pictures of the home screen, garage pages and lottery, English and\n"
+           "                     Chinese, into DIR and exit\n"
            "  --analytics-report print the analytics events and user properties stored here\n"
            "  --version          print the version and the commit it was built from\n"
            "  --help             this text\n";

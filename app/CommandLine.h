@@ -17,11 +17,14 @@ struct CommandLine {
     double seconds = -1;
     std::string screenshot;
     int race = -1;           // --race INDEX: play that race at once (developer entry)
+    int raceBonus = -1;      // --race-bonus K: play bonus level K at once
     double skill = 1;        // --skill S: the bot's skill with --autoplay, 1 perfect
     std::string renderTest;
     std::string gallery;
     std::string uiGallery;
     std::string trackPreview, trackPreviewFile;  // --track-preview INDEX FILE   // --ui-gallery FILE: every widget in its states     // --gallery FILE: every car picture on one sheet  // --render-test FILE: the renderer's reference picture
+    int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the default portrait size)
+    std::string menuShots;                  // --menu-shots DIR: pictures of the menus
     std::vector<std::string> extra;  // tool modes later flags add (--render-test ...)
 
     // Returns nothing and sets `error` on a bad command line.

@@ -7,10 +7,13 @@
 
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
+#include "dev/BonusDevEntry.h"
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
 #include "dev/CarGallery.h"
+#include "dev/MenuShots.h"
 #include "dev/RaceDevEntry.h"
+#include "dev/ScreenBotPlayer.h"
 #include "dev/TrackPreview.h"
 #include "platform/backends/StandardModules.h"
 #include "platform/backends/render/SdlBackends.h"
@@ -29,6 +32,10 @@ bool InstallWindow(Engine& engine, const CommandLine& cl, bool hidden) {
     SdlWindowOptions options;
     options.fullscreen = cl.fullscreen;
     options.hidden = hidden;
+    if (cl.windowWidth > 0) {
+        options.width = cl.windowWidth;
+        options.height = cl.windowHeight;
+    }
     SdlBackends backends = CreateSdlBackends(options);
     if (!backends) {
         Debug::LogError("No window can be opened (" + backends.error + "); run with --headless");
@@ -85,6 +92,8 @@ int main(int argc, char** argv) {
     config.seed = cl->seed;
     config.installModules = InstallStandardModules;
     config.firstLogLine = BuildInfo::Line();
+    // The menu pictures play on a made-up profile: never the player's own.
+    if (!cl->menuShots.empty()) config.userDir = config.configDir = cl->menuShots + "/profile";
     Engine engine(config);
     Debug::Log("Assets in " + engine.config().assetsRoot);
 
@@ -93,16 +102,33 @@ int main(int argc, char** argv) {
     if (!cl->uiGallery.empty()) return UiGallery::Render(engine, cl->uiGallery) ? 0 : 1;
     if (!cl->renderTest.empty()) return RenderTestCard::Render(engine, cl->renderTest) ? 0 : 1;
 
+    if (!cl->menuShots.empty()) {
+        if (!InstallWindow(engine, *cl, true) || !DataTableChecker::CheckAndCreateDataManager()) return 1;
+        return MenuShots::Render(engine, cl->menuShots) ? 0 : 1;
+    }
+
     bool windowed = !cl->headless;
     if (windowed || !cl->screenshot.empty()) {
         if (!InstallWindow(engine, *cl, !windowed)) return 1;
     }
     // The game cannot run without its tables; a first launch also stores car 0 as owned.
     if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
-    // Until the main menu exists, the game opens on the matching screen of the player's
-    // current race (or of the one asked for with --race).
+    if (cl->raceBonus >= 0) {
+        BonusDevEntry::Options bonus;
+        bonus.bonus = cl->raceBonus;
+        bonus.autoplay = cl->autoplay;
+        bonus.seed = cl->seed ? cl->seed : 1;
+        if (!windowed) {
+            BonusRecorder::Outcome outcome;
+            if (!BonusDevEntry::RunHeadless(engine, bonus, outcome)) return 1;
+            std::printf("%s\n", outcome.Line().c_str());
+            return outcome.decided ? 0 : 3;
+        }
+        if (!BonusDevEntry::Start(engine, bonus)) return 1;
+    }
+    // The game opens on the home screen; --race opens one race on its matching screen.
     RaceDevEntry::Options race;
-    race.race = cl->race >= 0 ? cl->race : DataManager::Instance().leve;
+    race.race = cl->race;
     race.autoplay = cl->autoplay;
     race.skill = static_cast<float>(cl->skill);
     race.seed = cl->seed ? cl->seed : 1;
@@ -112,7 +138,13 @@ int main(int argc, char** argv) {
         std::printf("%s\n", outcome.Line().c_str());
         return outcome.decided ? 0 : 3;
     }
-    if (!RaceDevEntry::Start(engine, race)) return 1;
+    if (cl->race >= 0) {
+        if (!RaceDevEntry::Start(engine, race)) return 1;
+    } else if (cl->raceBonus < 0) {
+        DataManager::Instance().panelState = 0;
+        if (!engine.LoadSceneNow(0)) return 1;
+        if (cl->autoplay) ScreenBotPlayer::Install(engine, {race.skill, race.seed});
+    }
 
     int frames = cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1);
     auto start = Clock::now();

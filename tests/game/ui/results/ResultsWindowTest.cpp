@@ -2,12 +2,12 @@
 #include <filesystem>
 
 #include "core/StaticConfig.h"
-#include "platform/core/Transform.h"
 #include "platform/backends/render/GlRenderBackend.h"
+#include "platform/backends/render/SdlBackends.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/game/ui/results/ResultsTest.h"
-#include "platform/backends/render/SdlBackends.h"
 
 namespace {
 
