@@ -7,6 +7,7 @@
 
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
+#include "dev/BonusDevEntry.h"
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
 #include "dev/CarGallery.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     EngineConfig config;
     config.headless = cl->headless || !cl->renderTest.empty() || !cl->gallery.empty() || !cl->uiGallery.empty() || !cl->trackPreview.empty();
     config.seed = cl->seed;
+    config.drawsNothing = cl->headless;  // a hidden window (--screenshot) still draws
     config.installModules = InstallStandardModules;
     config.firstLogLine = BuildInfo::Line();
     // The menu pictures play on a made-up profile: never the player's own.
@@ -112,6 +114,19 @@ int main(int argc, char** argv) {
     }
     // The game cannot run without its tables; a first launch also stores car 0 as owned.
     if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
+    if (cl->raceBonus >= 0) {
+        BonusDevEntry::Options bonus;
+        bonus.bonus = cl->raceBonus;
+        bonus.autoplay = cl->autoplay;
+        bonus.seed = cl->seed ? cl->seed : 1;
+        if (!windowed) {
+            BonusRecorder::Outcome outcome;
+            if (!BonusDevEntry::RunHeadless(engine, bonus, outcome)) return 1;
+            std::printf("%s\n", outcome.Line().c_str());
+            return outcome.decided ? 0 : 3;
+        }
+        if (!BonusDevEntry::Start(engine, bonus)) return 1;
+    }
     // The game opens on the home screen; --race opens one race on its matching screen.
     RaceDevEntry::Options race;
     race.race = cl->race;
@@ -126,7 +141,7 @@ int main(int argc, char** argv) {
     }
     if (cl->race >= 0) {
         if (!RaceDevEntry::Start(engine, race)) return 1;
-    } else {
+    } else if (cl->raceBonus < 0) {
         DataManager::Instance().panelState = 0;
         if (!engine.LoadSceneNow(0)) return 1;
         if (cl->autoplay) ScreenBotPlayer::Install(engine, {race.skill, race.seed});
