@@ -37,6 +37,7 @@ bool ReadBytes(const std::string& file, std::vector<uint8_t>& out) {
 
 // Asset loaders and the module, installed for every engine.
 const bool kRenderInstalled = [] {
+    ResourceCache::MarkReleasable(typeid(Mesh));  // track and car meshes: a scene's bulk
     Resources::RegisterLoader<Mesh>({".mesh"}, [](const std::string& file, const std::string& path) -> std::unique_ptr<Asset> {
         std::vector<uint8_t> bytes;
         if (!ReadBytes(file, bytes)) return nullptr;
@@ -97,6 +98,8 @@ void RenderModule::OnAfterLateUpdate(Scene& scene) {
     // Virtual cameras without a brain would show nothing: give the main camera one.
     if (world->brains.empty() && !world->virtualCameras.empty())
         if (Camera* main = Camera::main()) main->gameObject()->AddComponent<CameraBrain>();
+    // The brains only move the camera that draws; nobody reads it when nothing is drawn.
+    if (const Engine* engine = Engine::Current(); engine && engine->drawsNothing()) return;
     // A brain may disable itself or others while moving its camera: walk a copy.
     std::vector<CameraBrain*> brains = world->brains;
     for (CameraBrain* b : brains) b->Tick(Time::deltaTime());

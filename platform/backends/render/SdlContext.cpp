@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/core/LeakCheck.h"
+
 std::shared_ptr<SdlContext> SdlContext::Open(const std::string& title, int width, int height, bool fullscreen,
                                              bool vsync, bool hidden, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches are pointers of their own
@@ -28,7 +30,15 @@ std::shared_ptr<SdlContext> SdlContext::Open(const std::string& title, int width
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    ctx->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    ctx->windowedWidth_ = width;
+    ctx->windowedHeight_ = height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    // Without a window manager nobody grants the fullscreen request: cover the display
+    // ourselves (a window manager then only confirms what is already there).
+    SDL_Rect display;
+    if (fullscreen && SDL_GetDisplayBounds(0, &display) == 0)
+        x = display.x, y = display.y, width = display.w, height = display.h;
+    ctx->window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!ctx->window_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
@@ -39,6 +49,7 @@ std::shared_ptr<SdlContext> SdlContext::Open(const std::string& title, int width
         return nullptr;
     }
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    LeakCheck::PinLoadedLibraries();  // the GL driver and D-Bus, loaded by now
     return ctx;
 }
 
@@ -56,6 +67,24 @@ void SdlContext::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawabl
 void SdlContext::Swap() const { SDL_GL_SwapWindow(window_); }
 
 void SdlContext::ToggleFullscreen() {
-    bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // As at the start: the window itself covers the display (or goes back to its size),
+    // whether or not a window manager is there to do it.
+    SDL_Rect display;
+    if (!on && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    } else if (on) {
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+bool SdlContext::DisplaySize(int& width, int& height) const {
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return false;
+    width = display.w;
+    height = display.h;
+    return true;
 }
