@@ -1,4 +1,12 @@
+#include <algorithm>
+#include <vector>
+
 #include "dev/FramingCheck.h"
+#include "dev/RaceDevEntry.h"
+#include "platform/backends/render/GlRenderBackend.h"
+#include "platform/backends/render/SdlBackends.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
 #include "tests/game/race/RaceTest.h"
 
@@ -58,6 +66,52 @@ TEST_F(RaceTest, EveryCameraFramesTheCarAndTheObstacleAhead) {
         }
     }
     EXPECT_EQ(out, 0);
+    ClearLogs();
+}
+
+// The first picture of race 0 once its matching screen is gone, drawn for real without the
+// controls over it: road right behind the car (not the ground under the road's cut end),
+// and no start banner seen from below as a band across the top.
+TEST_F(RaceTest, FirstPictureOfTheRaceShowsRoadUnderTheCarAndNoBandOnTop) {
+    std::string error;
+    GlRenderBackend* gl = AttachHiddenWindow(engine(), 540, 960, error);
+    if (!gl) GTEST_SKIP() << "no GL window: " << error;
+    RaceDevEntry::Options o;
+    o.race = 0;
+    ASSERT_TRUE(RaceDevEntry::Start(engine(), o));
+    ASSERT_TRUE(StepUntil([&] { GameObject* p = Find("Canvas/PanelReady"); return p && p->activeInHierarchy(); }, 10));
+    Find("Canvas")->SetActive(false);
+    Step();
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(gl->Capture(w, h, rgba));
+    auto pixel = [&](int x, int y) { return &rgba[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]; };
+    Camera* camera = Camera::main();
+    ASSERT_TRUE(camera);
+    Transform* car = Find("PlayerCar")->transform();
+    for (float behind : {2.5f, 3.5f}) {
+        const Vector3 s = camera->WorldToScreenPoint(car->position() - car->forward() * behind, w, h);
+        ASSERT_TRUE(s.z > 0 && s.x >= 0 && s.x < w && s.y >= 0 && s.y < h) << behind << " m behind the car is in the picture";
+        const uint8_t* p = pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+        const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+        EXPECT_LT(hi - lo, 40) << behind << " m behind the car: grey road, not coloured ground (" << int(p[0]) << ", "
+                               << int(p[1]) << ", " << int(p[2]) << ")";
+    }
+    // Low in the picture (over the advertisement strip), behind the start line: road there too.
+    for (int x : {w / 10, w / 2, w - w / 10}) {
+        const uint8_t* p = pixel(x, h / 8);
+        const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+        EXPECT_LT(hi - lo, 40) << "low in the picture at x " << x << ": road (" << int(p[0]) << ", " << int(p[1]) << ", "
+                               << int(p[2]) << ")";
+    }
+    int banner = 0;
+    const int rows = h / 10;
+    for (int y = h - rows; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = pixel(x, y);
+            banner += p[0] > 200 && p[1] < 120 && p[2] < 150;
+        }
+    EXPECT_LT(banner, rows * w / 50) << "banner-coloured pixels across the top tenth";
     ClearLogs();
 }
 
