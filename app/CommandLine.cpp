@@ -24,6 +24,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         };
         if (a == "--headless") cl.headless = true;
         else if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--version") cl.version = true;
         else if (a == "--fullscreen") cl.fullscreen = true;
         else if (a == "--autoplay") cl.autoplay = true;
         else if (a == "--analytics-report") cl.analyticsReport = true;
@@ -97,8 +98,9 @@ const char* CommandLine::Usage() {
            "  (no option)        open the game in a window\n"
            "  --headless         run without window, sound or input (fixed 1/60 s frames)\n"
            "  --seed N           seed the random source (default: from the clock)\n"
-           "  --frames N         run N frames, then exit\n"
-           "  --seconds S        run S seconds of game time, then exit\n"
+           "  --frames N         run N frames of 1/60 s, then exit (in a window too: the same seed\n"
+           "                     and frame count draw the same pictures)\n"
+           "  --seconds S        run S seconds, then exit (in a window: wall-clock seconds)\n"
            "  --autoplay         a bot plays the game\n"
            "  --screenshot FILE  after the last frame, save a PNG of the window\n"
            "  --fullscreen       start in fullscreen (F11 toggles)\n"
@@ -111,5 +113,6 @@ const char* CommandLine::Usage() {
            "  --gallery FILE     write every car picture with its id to one PNG and exit\n"
            "  --render-test FILE render the renderer's reference picture to FILE and exit\n"
            "  --analytics-report print the analytics events and user properties stored here\n"
+           "  --version          print the version and the commit it was built from\n"
            "  --help             this text\n";
 }

@@ -8,6 +8,7 @@
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    bool version = false;
     bool fullscreen = false;
     bool autoplay = false;
     bool analyticsReport = false;

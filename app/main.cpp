@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/BuildInfo.h"
 #include "app/CarGallery.h"
 #include "app/CommandLine.h"
 #include "data/DataManager.h"
@@ -39,11 +40,13 @@ bool InstallWindow(Engine& engine, const CommandLine& cl, bool hidden) {
     return true;
 }
 
-// Windowed: real frame times (clamped so a stall never becomes a jump); while the window
-// has lost focus the game holds at zero time and sleeps.
-int RunWindowed(Engine& engine, int maxFrames) {
-    auto last = Clock::now();
-    for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+// Windowed: real frame times (clamped so a stall never becomes a jump) until the window
+// closes or `wallSeconds` have passed; while the window has lost focus the game holds at
+// zero time and sleeps.
+void RunWindowed(Engine& engine, double wallSeconds) {
+    auto start = Clock::now();
+    auto last = start;
+    while (wallSeconds < 0 || std::chrono::duration<double>(last - start).count() < wallSeconds) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -54,7 +57,6 @@ int RunWindowed(Engine& engine, int maxFrames) {
         }
         if (!engine.Frame(dt)) break;
     }
-    return 0;
 }
 
 }  // namespace
@@ -71,12 +73,18 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    if (cl->version) {
+        std::printf("%s\n", BuildInfo::Line().c_str());
+        return 0;
+    }
     if (cl->analyticsReport) return PrintAnalyticsReport(std::cout);
 
     EngineConfig config;
     config.headless = cl->headless || !cl->renderTest.empty() || !cl->gallery.empty() || !cl->uiGallery.empty() || !cl->trackPreview.empty();
     config.seed = cl->seed;
+    config.firstLogLine = BuildInfo::Line();
     Engine engine(config);
+    Debug::Log("Assets in " + engine.config().assetsRoot);
 
     if (!cl->gallery.empty()) return CarGallery::Write(cl->gallery) ? 0 : 1;
     if (!cl->trackPreview.empty()) return TrackPreview::Render(engine, cl->trackPreview, cl->trackPreviewFile) ? 0 : 1;
@@ -106,11 +114,11 @@ int main(int argc, char** argv) {
 
     int frames = cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1);
     auto start = Clock::now();
-    if (windowed) {
-        RunWindowed(engine, frames);
-    } else {
-        engine.StepFrames(frames >= 0 ? frames : 600);
-    }
+    // A window with --frames keeps the headless clock (fixed 1/60 s steps), so the same seed
+    // and frame count draw the same pictures; --seconds runs on the wall clock.
+    if (windowed && cl->frames >= 0) engine.StepFrames(cl->frames);
+    else if (windowed) RunWindowed(engine, cl->seconds);
+    else engine.StepFrames(frames >= 0 ? frames : 600);
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;
     if (!windowed) std::printf("frames %d, simulated %.2f s, wall %.3f s\n", engine.frameCount, engine.time, wall);

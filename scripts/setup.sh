@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libfreetype-dev fonts-wqy-microhei libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 librsvg2-bin
+  desktop-file-utils appstream glslang-tools dpkg-dev
 )
 
 missing=()

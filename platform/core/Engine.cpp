@@ -51,6 +51,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     else UserPaths::EnsureDir(config_.userDir);
     if (config_.configDir.empty()) config_.configDir = UserPaths::ConfigDir();
     if (config_.logToFile) Debug::OpenLogFile(config_.userDir + "/lineracer.log");
+    if (!config_.firstLogLine.empty()) Debug::Log(config_.firstLogLine);
     uint64_t seed = config_.seed ? config_.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     rng_.seed(seed);
     resources_ = std::make_unique<ResourceCache>(config_.assetsRoot);

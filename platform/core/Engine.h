@@ -17,12 +17,13 @@ class PreferenceStore;
 class ResourceCache;
 
 struct EngineConfig {
-    std::string assetsRoot;   // empty: $LINERACER_ASSETS, else the build's assets folder
+    std::string assetsRoot;   // empty: $LINERACER_ASSETS, else the installed or the build's assets
     std::string userDir;      // empty: $XDG_DATA_HOME/lineracer (or ~/.local/share/lineracer)
     std::string configDir;    // empty: $XDG_CONFIG_HOME/lineracer (or ~/.config/lineracer)
     uint64_t seed = 0;        // 0: seeded from the clock
     bool headless = true;
     bool logToFile = true;
+    std::string firstLogLine; // logged before anything else (the game's version and commit)
     // Headless runs use this fixed frame time; windowed runs measure real time.
     float fixedFrameTime = 1.0f / 60.0f;
     int maxFixedStepsPerFrame = 8;  // bounded catch-up after a long frame

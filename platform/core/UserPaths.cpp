@@ -27,8 +27,24 @@ std::string UserPaths::ConfigDir() {
 }
 
 std::string UserPaths::AssetsDir() {
-    std::string a = Env("LINERACER_ASSETS");
-    return a.empty() ? LINERACER_DEFAULT_ASSETS : a;
+    return ChooseAssetsDir(Env("LINERACER_ASSETS"), ExecutableDir(), LINERACER_DEFAULT_ASSETS);
+}
+
+std::string UserPaths::ChooseAssetsDir(const std::string& env, const std::string& executableDir,
+                                       const std::string& buildAssets) {
+    if (!env.empty()) return env;
+    if (!executableDir.empty()) {
+        std::error_code ec;
+        auto installed = (std::filesystem::path(executableDir) / ".." / "share" / "lineracer").lexically_normal();
+        if (std::filesystem::is_directory(installed, ec)) return installed.string();
+    }
+    return buildAssets;
+}
+
+std::string UserPaths::ExecutableDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? "" : exe.parent_path().string();
 }
 
 bool UserPaths::EnsureDir(const std::string& dir) {

@@ -91,16 +91,20 @@ struct SelfRemover {
 };
 
 TEST_F(EventCenterTest, ChangesDuringBroadcastApplyToTheNextOne) {
+    // The remover takes itself and b out and adds b's other operation: the list shrinks
+    // under a running broadcast, so walking the live list would skip b and call the
+    // newcomer (or a stale slot) at once; c after them shows where the walk ends.
     SelfRemover remover{&log, &b};
     EventCenter::AddListener(kEv, &a, &Listener::OnEvent);
     EventCenter::AddListener(kEv, &remover, &SelfRemover::OnEvent);
     EventCenter::AddListener(kEv, &b, &Listener::OnEvent);
+    EventCenter::AddListener(kEv, &c, &Listener::OnEvent);
     EventCenter::Broadcast(kEv);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:-", "remover", "b:-"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:-", "remover", "b:-", "c:-"}));
 
     log.clear();
     EventCenter::Broadcast(kEv);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:-", "b:other"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:-", "c:-", "b:other"}));
 }
 
 TEST_F(EventCenterTest, IntegerPayloadsArriveUnchanged) {

@@ -109,6 +109,15 @@ TEST_F(AdviceTest, EachOpponentOnItsOwnLane) {
     animator->Play("Cycle", 0, 0.1f);
     barrier->Update();
     EXPECT_EQ(stop2->count, 0);
+
+    // The same for the first opponent; the second is still advised in that frame.
+    FindComponent<WheelDriveMy>("Ai2")->SetEnabled(true);
+    FindComponent<WheelDriveMy>("Ai1")->SetEnabled(false);
+    barrier->isMove1 = true;
+    barrier->Update();
+    EXPECT_EQ(stop1->count, 1);
+    EXPECT_TRUE(barrier->isMove1);
+    EXPECT_EQ(stop2->count, 1);
 }
 
 TEST_F(AdviceTest, MismatchedWindowsEndTheUpdate) {

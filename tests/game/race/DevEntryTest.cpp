@@ -115,6 +115,26 @@ TEST_F(DevEntryTest, PerfectBotWinsAWholeRace) {
     }
 }
 
+// Shipped tracks and cars, a qualifier and a final from the first, a middle and the last
+// band of big levels: the perfect bot wins without a wreck, and no opponent is wrecked
+// after the obstacles advised it fairly (their windows must fit the opponent's own lane).
+TEST_F(RaceTest, PerfectBotOnShippedRaces) {
+    for (int race : {6, 7, 120, 121, 238, 239}) {
+        RaceDevEntry::Options options;
+        options.race = race;
+        options.autoplay = true;
+        options.seed = 1 + static_cast<uint64_t>(race);
+        options.maxSeconds = 300;
+        RaceDevDriver::Outcome outcome;
+        ASSERT_TRUE(RaceDevEntry::RunHeadless(engine(), options, outcome)) << race;
+        const std::string line = outcome.Line();
+        EXPECT_TRUE(outcome.decided && outcome.won) << line;
+        EXPECT_EQ(outcome.racers[0].wrecks, 0) << line;
+        EXPECT_EQ(outcome.racers[1].wrecksFair + outcome.racers[2].wrecksFair, 0) << line;
+    }
+    for (const std::string& e : errors()) ADD_FAILURE() << e;
+}
+
 TEST_F(DevEntryTest, RefusesARaceOutsideTheSequence) {
     RaceDevEntry::Options options;
     options.race = 240;
@@ -155,7 +175,7 @@ TEST_F(DevEntryTest, SceneZeroCarriesTheRace) {
     EXPECT_EQ(gc->playerCar->transform()->childCount(), 3) << "two fixed children, then the model";
     EXPECT_TRUE(gc->hunDunTeXiao && gc->chongCiTeXiao && gc->chongCiTeXiaoAi1 && gc->chongCiTeXiaoAi2);
     // The player's speeds come from the car table through the body.
-    EXPECT_FLOAT_EQ(Motor<MotorControllerMy>("PlayerCar")->MaxSpeed, dm().SelectedCarSpeed(0));
+    EXPECT_FLOAT_EQ(Motor<MotorControllerMy>("PlayerCar")->MaxSpeed, CarTableItem(dm().carData.at(0).speed, 0));
 
     auto* cameras = FindComponent<CameraControl>("CameraRig");
     ASSERT_TRUE(cameras);

@@ -123,9 +123,11 @@ TEST_F(RaceTest, PlayerCarIsReplacedColouredAndTuned) {
     };
     EXPECT_EQ(shellMaterial()->name, "E53935");
     auto* motor = Motor<MotorControllerMy>("PlayerCar");
-    EXPECT_FLOAT_EQ(motor->MaxSpeed, dm().SelectedCarSpeed(0));
-    EXPECT_FLOAT_EQ(motor->accelerated, dm().SelectedCarAddSpeed(0));
-    EXPECT_FLOAT_EQ(motor->deceleration, dm().SelectedCarSubSpeed());
+    const CarData& owned = dm().carData.at(0);
+    ASSERT_EQ(dm().selectedCarID, 0);
+    EXPECT_FLOAT_EQ(motor->MaxSpeed, CarTableItem(owned.speed, 0));
+    EXPECT_FLOAT_EQ(motor->accelerated, CarTableItem(owned.addSpeed, 0));
+    EXPECT_FLOAT_EQ(motor->deceleration, CarTableItem(owned.subSpeed, 0));
 
     // The garage closes twice: the old model goes at the end of the frame.
     dm().selectedCarColor = 1;
@@ -137,8 +139,10 @@ TEST_F(RaceTest, PlayerCarIsReplacedColouredAndTuned) {
     Step();
     ASSERT_EQ(holder->childCount(), 3);
     EXPECT_EQ(shellMaterial()->name, "1E88E5");
-    EXPECT_FLOAT_EQ(motor->MaxSpeed, dm().SelectedCarSpeed(0));
+    EXPECT_FLOAT_EQ(motor->MaxSpeed, CarTableItem(owned.speed, 2));
     EXPECT_GT(motor->MaxSpeed, levelZeroSpeed);
+    EXPECT_FLOAT_EQ(motor->accelerated, CarTableItem(owned.addSpeed, 0)) << "acceleration keeps its own level";
+    EXPECT_FLOAT_EQ(motor->deceleration, CarTableItem(owned.subSpeed, 0));
 
     // A trial car keeps its template's look and drives at the car's top level.
     EventCenter::Broadcast(EventTypeGame::TryPlayerCar, 5);
@@ -146,7 +150,10 @@ TEST_F(RaceTest, PlayerCarIsReplacedColouredAndTuned) {
     EXPECT_TRUE(dm().isShiYong);
     EXPECT_EQ(control()->playerMessages[0]->carMessage.carFBXID, 5);
     EXPECT_EQ(holder->GetChild(2)->gameObject()->name, "Car5");
-    EXPECT_FLOAT_EQ(motor->MaxSpeed, dm().TryCarSpeed(5));
+    const CarData& trial = dm().carData.at(5);
+    EXPECT_FLOAT_EQ(motor->MaxSpeed, CarTableItem(trial.speed, -1));
+    EXPECT_FLOAT_EQ(motor->accelerated, CarTableItem(trial.addSpeed, -1));
+    EXPECT_FLOAT_EQ(motor->deceleration, CarTableItem(trial.subSpeed, -1));
 }
 
 TEST_F(RaceTest, FogColourComesFromTheTrack) {

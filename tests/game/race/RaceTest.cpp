@@ -1,5 +1,7 @@
 #include "tests/game/race/RaceTest.h"
 
+#include <sstream>
+
 #include "platform/anim/AnimatorController.h"
 
 void RaceTest::SetUp() {
@@ -62,6 +64,13 @@ void RaceTest::AddCars() {
               {"type": "MeshFilter", "primitive": "box"}, {"type": "MeshRenderer"}]}]},
             {"name": "carweiqi", "components": [{"type": "ParticleSystem", "playOnAwake": false}]}]})");
     }
+}
+
+float RaceTest::CarTableItem(const std::string& list, int index) {
+    std::vector<float> items;
+    std::stringstream in(list.substr(1, list.size() - 2));
+    for (std::string item; std::getline(in, item, ',');) items.push_back(std::stof(item));
+    return items.at(index < 0 ? items.size() - 1 : static_cast<size_t>(index));
 }
 
 namespace {

@@ -55,6 +55,10 @@ protected:
     // Serves the track as "LevelDesign/Track" + index and loads the race scene.
     void LoadRace(int index, const TrackOptions& options, const std::string& gameControlFields = "");
 
+    // Item `index` (-1: the last) of a list text of the car table ("[17,17.5,18]"), read
+    // here rather than through the car statistics under test.
+    static float CarTableItem(const std::string& list, int index);
+
     GameControl* control() { return FindComponent<GameControl>("Control"); }
     template <class T>
     T* Motor(const std::string& racer) {

@@ -1,4 +1,5 @@
 #include "platform/anim/Animator.h"
+#include "platform/audio/Handheld.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
@@ -184,6 +185,7 @@ TEST_F(BodyTest, CollisionStepsInTheirOrder) {
         {"charge through", "PlayerCar", false, false, true, false, false, false, false, true, true},
         {"shield pushes back", "PlayerCar", false, true, false, false, false, false, true, false, false},
         {"hit while pushed back", "PlayerCar", false, false, false, true, false, true, true, false, false},
+        {"catch volume", "PlayerCar", true, false, false, false, true, false, false, false, false},
         {"catch volume with a shield", "PlayerCar", true, true, false, false, true, false, false, false, false},
         {"catch volume with a charge", "PlayerCar", true, false, true, false, true, false, false, false, false},
         {"opponent", "Ai1", false, false, false, false, true, false, false, false, false},
@@ -206,10 +208,13 @@ TEST_F(BodyTest, CollisionStepsInTheirOrder) {
         Collider* partCollider = part->GetComponent<Collider>();
         Rigidbody* rb = Find(c.body)->GetComponent<Rigidbody>();
 
+        const int vibrations = Handheld::vibrationCount();
+
         Hit(Body(c.body), part);
 
         EXPECT_EQ(Wrecked(c.body), c.wrecked);
         EXPECT_EQ(siWang.count, c.siWang ? 1 : 0);
+        EXPECT_EQ(Handheld::vibrationCount() - vibrations, c.siWang ? 1 : 0) << "the crash feedback goes with SiWang";
         EXPECT_EQ(aiDie.count, !player && c.wrecked ? 1 : 0);
         EXPECT_EQ(dm().tuiHui, c.tuiHuiAfter);
         EXPECT_EQ(dm().kaiQiHuDun, c.powerUpsLeft && c.shield);

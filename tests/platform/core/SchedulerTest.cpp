@@ -100,6 +100,16 @@ TEST_F(SchedulerTest, FixedStepsFollowScaledTime) {
     c->n = 0;
     StepSeconds(1.0);
     EXPECT_NEAR(c->n, 25, 1);
+
+    // A stalled frame catches up a bounded number of steps and drops the rest of its
+    // backlog, so the frames after it run at the normal rate again.
+    Time::SetTimeScale(1);
+    c->n = 0;
+    engine().Frame(2.0f);
+    EXPECT_EQ(c->n, engine().config().maxFixedStepsPerFrame);
+    c->n = 0;
+    StepSeconds(1.0);
+    EXPECT_NEAR(c->n, 50, 1);
 }
 
 }  // namespace

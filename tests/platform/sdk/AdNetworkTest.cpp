@@ -77,6 +77,38 @@ TEST_F(AdNetworkTest, InterstitialLoadsAfterTheLatencyByItsFill) {
     }
 }
 
+TEST_F(AdNetworkTest, FillAtAFractionFillsThatShareOfLoads) {
+    auto count = [](const std::string& text, const std::string& word) {
+        int n = 0;
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+        return n;
+    };
+    // 2,000 seeded draws per chance; the bounds lie four and a half standard deviations out.
+    struct Case {
+        double fill;
+        int least, most;
+    };
+    for (Case c : {Case{0.25, 413, 587}, Case{0.8, 1520, 1680}}) {
+        int loaded = 0;
+        for (uint64_t seed = 1; seed <= 10; ++seed) {
+            AdNetworkConfig config;
+            config.fillChance = c.fill;
+            config.seed = seed;
+            Make(config);
+            trace.clear();
+            for (int i = 0; i < 200; ++i) {
+                network->LoadBanner(BannerSize::Smart, BannerPosition::Bottom);
+                Frames(0.6);
+            }
+            const int ok = count(trace, "banner-loaded "), failed = count(trace, "banner-failed ");
+            EXPECT_EQ(ok + failed, 200) << "every load reports once";
+            loaded += ok;
+        }
+        EXPECT_GE(loaded, c.least) << "fill " << c.fill;
+        EXPECT_LE(loaded, c.most) << "fill " << c.fill;
+    }
+}
+
 TEST_F(AdNetworkTest, InterstitialShowsThenClosesAndMustBeLoadedAgain) {
     Make({});
     network->ShowInterstitial();

@@ -5,11 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "platform/core/Behaviour.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestEngineConfig.h"
 
 namespace {
 
@@ -39,10 +42,15 @@ TEST_F(PreferenceStoreTest, TypesDefaultsAndMismatchedReads) {
 TEST_F(PreferenceStoreTest, ValuesSurviveRestartsAndDeleteAllIsDurable) {
     PlayerPrefs::SetInt("a", 1);
     PlayerPrefs::SetString("b", "x");
+    PlayerPrefs::SetFloat("gold", 1234.75f);  // gold is a float: its fraction must come back
+    PlayerPrefs::SetFloat("small", -0.125f);
     Step();
     RestartEngine();
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
     EXPECT_EQ(PlayerPrefs::GetString("b"), "x");
+    EXPECT_EQ(PlayerPrefs::GetFloat("gold"), 1234.75f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("small"), -0.125f);
+    EXPECT_EQ(PlayerPrefs::GetInt("gold", -1), -1) << "still a float after the restart";
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetInt("c", 3);
     RestartEngine();  // the exit commit carries both
@@ -68,36 +76,84 @@ TEST_F(PreferenceStoreTest, GarbageFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(asides, 1);
 }
 
-TEST(PreferenceStoreCrash, KilledWriterLeavesEveryCommittedFrame) {
-    TempDir dir;
-    std::string file = dir.path() + "/prefs.sqlite";
+// Runs `writeFrames` in a forked child, which reports each committed frame through
+// `Report`, and kills the child with SIGKILL once `frames` were reported. Returns the
+// last frame reported (less than `frames` when the child stopped on its own).
+int KillWriterAfter(int frames, const std::function<void(const std::function<void(int)>& report)>& writeFrames) {
     int pipeFd[2];
-    ASSERT_EQ(pipe(pipeFd), 0);
+    if (pipe(pipeFd) != 0) return 0;
     pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return 0;
     if (child == 0) {
         close(pipeFd[0]);
-        PreferenceStore store(file);
-        for (int frame = 1;; ++frame) {
-            store.SetInt("frame", frame);
-            for (int k = 0; k < 20; ++k) store.SetString("key" + std::to_string(k), std::string(200, 'a' + frame % 26));
-            store.Commit();
+        writeFrames([&](int frame) {
             if (write(pipeFd[1], &frame, sizeof frame) != sizeof frame) _exit(1);
-        }
+        });
+        _exit(1);
     }
     close(pipeFd[1]);
     int last = 0, got = 0;
-    while (last < 200 && read(pipeFd[0], &got, sizeof got) == sizeof got) last = got;
+    while (last < frames && read(pipeFd[0], &got, sizeof got) == sizeof got) last = got;
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     close(pipeFd[0]);
+    return last;
+}
+
+// The frame's values, each 200 characters of one letter: a torn frame shows mixed letters.
+std::string FrameText(int frame) { return std::string(200, static_cast<char>('a' + frame % 26)); }
+
+TEST(PreferenceStoreCrash, KilledWriterLeavesEveryCommittedFrame) {
+    TempDir dir;
+    std::string file = dir.path() + "/prefs.sqlite";
+    const int last = KillWriterAfter(200, [&](const std::function<void(int)>& report) {
+        PreferenceStore store(file);
+        for (int frame = 1;; ++frame) {
+            store.SetInt("frame", frame);
+            for (int k = 0; k < 20; ++k) store.SetString("key" + std::to_string(k), FrameText(frame));
+            store.Commit();
+            report(frame);
+        }
+    });
+    ASSERT_GE(last, 200) << "the writer stopped early";
 
     PreferenceStore reopened(file);
     int frame = reopened.GetInt("frame");
     EXPECT_GE(frame, last);
     // Every value belongs to one frame: nothing torn.
-    std::string expect(200, 'a' + frame % 26);
-    for (int k = 0; k < 20; ++k) EXPECT_EQ(reopened.GetString("key" + std::to_string(k)), expect);
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(reopened.GetString("key" + std::to_string(k)), FrameText(frame));
+}
+
+// The engine's own end-of-frame commit: a game killed mid-session keeps every frame
+// that finished, with no value torn between two frames.
+TEST(PreferenceStoreCrash, KilledEngineLeavesEveryFinishedFrame) {
+    struct Writer : Behaviour {
+        int frame = 0;
+        void Update() override {
+            ++frame;
+            PlayerPrefs::SetInt("frame", frame);
+            PlayerPrefs::SetFloat("gold", frame + 0.5f);
+            for (int k = 0; k < 20; ++k) PlayerPrefs::SetString("key" + std::to_string(k), FrameText(frame));
+        }
+    };
+    TempDir dir;
+    const EngineConfig config = TestEngineConfig(dir);
+    const int last = KillWriterAfter(120, [&](const std::function<void(int)>& report) {
+        Debug::SetQuiet(true);
+        Engine engine(config);
+        auto* writer = GameObject::Create("Writer")->AddComponent<Writer>();
+        for (;;) {
+            engine.StepFrames(1);  // the store is only ever committed by the frame itself
+            report(writer->frame);
+        }
+    });
+    ASSERT_GE(last, 120) << "the child engine stopped early";
+
+    PreferenceStore reopened(config.userDir + "/prefs.sqlite");
+    const int frame = reopened.GetInt("frame");
+    ASSERT_GE(frame, last);
+    EXPECT_EQ(reopened.GetFloat("gold"), frame + 0.5f);
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(reopened.GetString("key" + std::to_string(k)), FrameText(frame)) << k;
 }
 
 }  // namespace
