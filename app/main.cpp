@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/render/SdlBackends.h"
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/ui/UiGallery.h"
+#include "dev/Playthrough.h"
 #include "dev/RaceDevEntry.h"
 #include "race/TrackPreview.h"
 
@@ -97,6 +99,21 @@ int main(int argc, char** argv) {
     }
     // The game cannot run without its tables; a first launch also stores car 0 as owned.
     if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
+    // The bot plays the whole game from the stored profile, through every screen.
+    if (cl->autoplay && cl->race < 0) {
+        Playthrough::Options run;
+        run.skill = static_cast<float>(cl->skill);
+        run.seed = cl->seed ? cl->seed : 1;
+        if (cl->untilLevel > 0) run.untilLevel = cl->untilLevel;
+        run.reportPath = cl->report;
+        if (!Playthrough::Start(engine, run)) return 1;
+        if (windowed && cl->frames < 0) RunWindowed(engine, cl->seconds);
+        else if (cl->frames >= 0) engine.StepFrames(cl->frames);
+        else if (cl->seconds >= 0) engine.StepSeconds(cl->seconds);
+        else engine.StepFrames(std::numeric_limits<int>::max());
+        if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;
+        return engine.GetModule<Playthrough>()->Finish(std::cout);
+    }
     // Until the main menu exists, the game opens on the matching screen of the player's
     // current race (or of the one asked for with --race).
     RaceDevEntry::Options race;

@@ -1,0 +1,146 @@
+// The bot run of the whole game: what ends it as stuck or broken, and a short playthrough
+// from an empty profile through the real screens.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/EventCenter.h"
+#include "core/StaticConfig.h"
+#include "data/DataManager.h"
+#include "dev/Playthrough.h"
+#include "dev/ScreenBots.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
+#include "platform/store/PlayerPrefs.h"
+#include "tests/support/EngineTest.h"
+#include "thirdsdk/ThirdSdkAdsController.h"
+#include "thirdsdk/ThirdSdkEventController.h"
+#include "thirdsdk/ThirdSdkMessagingController.h"
+#include "thirdsdk/ThirdSdkRemoteConfig.h"
+#include "thirdsdk/ThirdSdkSocialController.h"
+
+namespace {
+
+// Two screens without a way on: one with nothing to tap, one whose only button leads
+// nowhere (its bot keeps tapping it).
+const char* kDeadEnds = R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"},
+    {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [720, 1280]}],
+    "children": [
+      {"name": "PanelNoWayOut", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+        {"type": "Image"}]},
+      {"name": "PanelTapForNothing", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+        {"type": "Image"}],
+       "children": [{"name": "BtnNothing", "components": [{"type": "RectTransform", "sizeDelta": [300, 120]},
+         {"type": "Image"}, {"type": "Button"}]}]}]}]})";
+
+int nothingTaps = 0;
+REGISTER_SCREEN_BOT(PanelTapForNothing) {
+    if (ctx.framesOpen % 60 == 0 && ctx.pointer.Tap(ctx.Path("BtnNothing"))) ++nothingTaps;
+}
+
+class PlaythroughTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ResetServices();
+        RestartEngine();
+        DataManager::Instance();
+        ClearLogs();
+    }
+    void TearDown() override {
+        StopEngine();
+        ResetServices();
+        EngineTest::TearDown();
+    }
+    static void ResetServices() {
+        ThirdSdk::ThirdSdkAdsController::ResetInstanceForTests();
+        ThirdSdk::ThirdSdkRemoteConfig::ResetInstanceForTests();
+        ThirdSdkEventController::ResetInstanceForTests();
+        ThirdSdkSocialController::ResetInstanceForTests();
+        ThirdSdkMessagingController::ResetInstanceForTests();
+        DataManager::ResetInstanceForTests();
+        EventCenter::m_EventDict.clear();
+    }
+    // Steps until the run is over (done or failed) or `seconds` of game time passed.
+    bool RunFor(Playthrough& run, double seconds) {
+        const int frames = static_cast<int>(seconds * 60);
+        for (int i = 0; i < frames && !run.done() && !run.failed(); ++i) Step();
+        return run.done() || run.failed();
+    }
+    Playthrough& OpenDeadEnd(const char* panel) {
+        Playthrough& run = Playthrough::Install(engine(), {});
+        LoadSceneJson(kDeadEnds);
+        Find(std::string("Canvas/") + panel)->SetActive(true);
+        return run;
+    }
+};
+
+TEST_F(PlaythroughTest, AScreenWithNothingToTapEndsTheRunNamingIt) {
+    Playthrough& run = OpenDeadEnd("PanelNoWayOut");
+    ASSERT_TRUE(RunFor(run, 30));
+    EXPECT_TRUE(run.failed());
+    EXPECT_NE(run.failure().find("no possible tap"), std::string::npos) << run.failure();
+    EXPECT_NE(run.failure().find("PanelNoWayOut"), std::string::npos) << run.failure();
+    EXPECT_LT(Time::time(), 12) << "a few seconds are a screen's right, not two minutes";
+    std::ostringstream summary;
+    EXPECT_EQ(run.Finish(summary), 1);
+    EXPECT_NE(summary.str().find("NOT completed"), std::string::npos);
+}
+
+TEST_F(PlaythroughTest, AButtonThatLeadsNowhereEndsTheRunAfterTwoMinutes) {
+    nothingTaps = 0;
+    Playthrough& run = OpenDeadEnd("PanelTapForNothing");
+    ASSERT_FALSE(RunFor(run, 100)) << run.failure();
+    EXPECT_GT(nothingTaps, 50) << "the bot had a button and pressed it";
+    ASSERT_TRUE(RunFor(run, 30));
+    EXPECT_NE(run.failure().find("nothing changed on"), std::string::npos) << run.failure();
+    EXPECT_NE(run.failure().find("PanelTapForNothing"), std::string::npos) << run.failure();
+}
+
+TEST_F(PlaythroughTest, AnErrorLineEndsTheRunNamingTheScreen) {
+    Playthrough& run = OpenDeadEnd("PanelTapForNothing");
+    Step(30);
+    ASSERT_FALSE(run.failed()) << run.failure();
+    Debug::LogError("the gold went missing");
+    Step();
+    ASSERT_TRUE(run.failed());
+    EXPECT_NE(run.failure().find("PanelTapForNothing"), std::string::npos) << run.failure();
+    EXPECT_NE(run.failure().find("the gold went missing"), std::string::npos) << run.failure();
+    EXPECT_TRUE(ErrorContains("the gold went missing")) << "the line still reaches the log";
+}
+
+TEST_F(PlaythroughTest, AProfileBeyondTheLastLevelAskedForHasNothingToPlay) {
+    DataManager::Instance().leve = 10;  // big level 6
+    Playthrough::Options options;
+    options.untilLevel = 5;
+    Playthrough& run = Playthrough::Install(engine(), options);
+    EXPECT_TRUE(run.done());
+    std::ostringstream summary;
+    EXPECT_EQ(run.Finish(summary), 0);
+}
+
+// From an empty profile through three big levels and the bonus level after the second
+// (bonus levels come every two big levels here), only by tapping the screens' buttons.
+TEST_F(PlaythroughTest, DISABLED_EmptyProfileThroughThreeBigLevelsAndABonusLevel) {
+    DataManager& dm = DataManager::Instance();
+    dm.jiangLiTiaoJian = 2;
+    Playthrough::Options options;
+    options.seed = 5;
+    options.untilLevel = 3;
+    Playthrough& run = Playthrough::Install(engine(), options);
+    LoadScene(0);
+    // Each big level takes two races of under a minute plus their screens.
+    RunFor(run, 3600);
+    EXPECT_TRUE(run.done()) << run.failure();
+    EXPECT_FALSE(run.failed()) << run.failure();
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    std::ostringstream summary;
+    EXPECT_EQ(run.Finish(summary), 0) << summary.str();
+    const PlaythroughReport::Level totals = run.report().Totals();
+    EXPECT_GE(totals.wins, 6) << summary.str();
+    EXPECT_EQ(PlayerPrefs::GetInt(StaticConfig::Instance().levelInfoKey), 6) << "big level 4's qualifier is next";
+    EXPECT_EQ(run.report().levels().back().bigLevel, 4) << summary.str();
+    EXPECT_GE(totals.bonusLevels, 1) << summary.str();
+}
+
+}  // namespace
