@@ -135,13 +135,10 @@ void PlaythroughReport::CloseCurrent() {
     level.rssKb = RssKb();
 }
 
-void PlaythroughReport::Update() {
-    if (levels_.empty()) return;
-    const int own = OwnBigLevel();
-    if (own != levels_.back().bigLevel && !inBonus_) Open(own);
-}
-
 void PlaythroughReport::OnSceneLoaded(int buildIndex) {
+    // A level ends with the scene change that leaves its last success panel, so the gold
+    // paid there and the video watched for it count with it.
+    if (buildIndex != kBonusScene && !levels_.empty() && OwnBigLevel() != levels_.back().bigLevel) Open(OwnBigLevel());
     if (buildIndex != kBonusScene) return;
     inBonus_ = true;
     bonusGoldBefore_ = DataManager::Instance().GetGold();

@@ -38,10 +38,9 @@ public:
 
     // Subscribes to the bus and to the advertising network of the current engine.
     void Begin(Engine& engine);
+    // Scene changes: a new big level of the player's own opens a new record.
     void OnSceneLoaded(int buildIndex);
     void OnSceneUnloading(int buildIndex);
-    // Once per frame: follows the player's own big level.
-    void Update();
     // Closes the current level and takes the totals.
     void End(bool completed, const std::string& failure);
 

@@ -36,7 +36,7 @@ REGISTER_SCREEN_BOT(PanelLevelsList) {
     if (ctx.secondsOpen < 1.0f) return;  // a player looks first
     if (visit.step == ListVisit::Decide) {
         const int roll = std::uniform_int_distribution<int>(0, 9)(ctx.random);
-        visit.step = roll < 4 ? ListVisit::Replay : roll == 4 ? ListVisit::TryLocked : ListVisit::Close;
+        visit.step = roll < 5 ? ListVisit::Replay : roll == 5 ? ListVisit::TryLocked : ListVisit::Close;
     }
     if (visit.step == ListVisit::Replay || visit.step == ListVisit::TryLocked) {
         if (visit.tapped) {
