@@ -132,10 +132,12 @@ int main(int argc, char** argv) {
     int frames = cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1);
     auto start = Clock::now();
     // A window with --frames keeps the headless clock (fixed 1/60 s steps), so the same seed
-    // and frame count draw the same pictures; --seconds runs on the wall clock.
+    // and frame count draw the same pictures; --seconds runs on the wall clock. A headless
+    // bot plays on through the panels: ten minutes of game time unless told otherwise.
+    const int headlessFrames = cl->autoplay ? 60 * 600 : 600;
     if (windowed && cl->frames >= 0) engine.StepFrames(cl->frames);
     else if (windowed) RunWindowed(engine, cl->seconds);
-    else engine.StepFrames(frames >= 0 ? frames : 600);
+    else engine.StepFrames(frames >= 0 ? frames : headlessFrames);
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;
     if (!windowed) std::printf("frames %d, simulated %.2f s, wall %.3f s\n", engine.frameCount, engine.time, wall);

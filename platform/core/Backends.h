@@ -16,6 +16,8 @@ public:
     virtual int width() const = 0;   // drawable pixels
     virtual int height() const = 0;
     virtual bool isHeadless() const { return true; }
+    // Hands a web address to the system's browser; false when there is none to take it.
+    virtual bool OpenURL(const std::string& /*url*/) { return false; }
 };
 
 // Draws a scene. The null renderer draws nothing (render state stays on the components,

@@ -83,6 +83,9 @@ int SdlWindow::height() const {
     return h;
 }
 
+// SDL starts the desktop's opener (xdg-open) with the address as one argument, no shell.
+bool SdlWindow::OpenURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
 void SdlWindow::Present() { context_->Swap(); }
 
 bool SdlWindow::PollEvents(InputState& input, bool& focusChanged, bool& focused) {

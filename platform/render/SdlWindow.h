@@ -19,6 +19,7 @@ public:
     int width() const override;
     int height() const override;
     bool isHeadless() const override { return false; }
+    bool OpenURL(const std::string& url) override;
 
 private:
     void UpdateControllerAxes(InputState& input);

@@ -7,6 +7,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineModule.h"
 
 Settings Settings::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,13 +35,18 @@ Settings Settings::Parse(std::string_view json, std::string origin) {
     return s;
 }
 
+namespace {
+// The settings an engine read, kept with it: a later engine (a test's fresh one, even at
+// the same address) reads its own folder again.
+class LoadedSettings final : public EngineModule {
+public:
+    std::string path;
+    Settings settings;
+};
+}  // namespace
+
 const Settings& Settings::Current() {
-    // Read again for every engine (and config folder), so each test's fresh engine
-    // reads its own folder.
-    static const Engine* loadedFor = nullptr;
-    static std::string loadedPath;
-    static std::unique_ptr<Settings> loaded;
-    const Engine* engine = Engine::Current();
+    Engine* engine = Engine::Current();
     std::string dir;
     if (engine) dir = engine->config().configDir;
     if (dir.empty()) {
@@ -50,12 +56,22 @@ const Settings& Settings::Current() {
                                 : std::string(home && *home ? home : ".") + "/.config/lineracer";
     }
     std::string path = dir + "/" + kFileName;
-    if (!loaded || engine != loadedFor || path != loadedPath) {
-        loaded = std::make_unique<Settings>(Load(path));
-        loadedFor = engine;
-        loadedPath = path;
+    if (!engine) {
+        static std::unique_ptr<Settings> loaded;
+        static std::string loadedPath;
+        if (!loaded || path != loadedPath) {
+            loaded = std::make_unique<Settings>(Load(path));
+            loadedPath = path;
+        }
+        return *loaded;
     }
-    return *loaded;
+    auto* kept = engine->GetModule<LoadedSettings>();
+    if (!kept) kept = static_cast<LoadedSettings*>(&engine->AddModule(std::make_unique<LoadedSettings>()));
+    if (kept->path != path) {
+        kept->settings = Load(path);
+        kept->path = path;
+    }
+    return kept->settings;
 }
 
 const JsonValue* Settings::Find(std::string_view key) const {

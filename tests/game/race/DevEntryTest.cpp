@@ -125,7 +125,7 @@ TEST_F(RaceTest, PerfectBotOnShippedRaces) {
         options.autoplay = true;
         options.seed = 1 + static_cast<uint64_t>(race);
         options.maxSeconds = 300;
-        RaceDevDriver::Outcome outcome;
+        RaceRecorder::Outcome outcome;
         ASSERT_TRUE(RaceDevEntry::RunHeadless(engine(), options, outcome)) << race;
         const std::string line = outcome.Line();
         EXPECT_TRUE(outcome.decided && outcome.won) << line;

@@ -50,3 +50,18 @@ TEST_F(SettingsTest, CurrentReadsTheEngineConfigFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fresh engine reads its settings again, even when it takes the old one's address.
+TEST_F(SettingsTest, EveryEngineReadsItsOwnSettings) {
+    std::filesystem::create_directories(engine().config().configDir);
+    for (const char* id : {"first", "second", "third"}) {
+        std::ofstream(engine().config().configDir + "/settings.json", std::ios::trunc) << R"({"storePageId": ")" << id << R"("})";
+        StopEngine();
+        RestartEngine();
+        EXPECT_EQ(Settings::Current().GetString("storePageId", ""), id);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/StaticConfig.h"
+#include "platform/core/Transform.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "tests/game/ui/results/ResultsTest.h"
+#include "tests/support/HiddenWindow.h"
+
+namespace {
+
+// The result screens drawn for real at 540 x 960 in both languages: their buttons show
+// their colours, the trial scene shows its car, and no text runs out of its box. With
+// LINERACER_SCREENSHOTS set to a folder, the pictures are kept there.
+class ResultsWindowTest : public ResultsTest {
+protected:
+    void Open(int language) {
+        Launch(kFastAds);
+        std::string error;
+        gl_ = AttachHiddenWindow(engine(), 540, 960, error);
+        if (!gl_) GTEST_SKIP() << "no GL window: " << error;
+        PlayerPrefs::SetInt(StaticConfig::Instance().language, language);
+        suffix_ = language == 1 ? "zh" : "en";
+    }
+    void Capture(const std::string& name) {
+        Step(2);
+        ASSERT_TRUE(gl_->Capture(w_, h_, rgba_));
+        if (const char* dir = std::getenv("LINERACER_SCREENSHOTS"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            engine().renderer().Screenshot(std::string(dir) + "/" + name + "_" + suffix_ + ".png");
+        }
+    }
+    // Pixels of the object's rectangle close to the colour (r, g, b).
+    int Near(const std::string& path, int r, int g, int b) const {
+        GameObject* go = Find(path);
+        if (!go) return -1;
+        const Rect rect = go->GetComponent<RectTransform>()->worldRect();
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(rect.y)); y < std::min(h_, static_cast<int>(rect.yMax())); ++y)
+            for (int x = std::max(0, static_cast<int>(rect.x)); x < std::min(w_, static_cast<int>(rect.xMax())); ++x) {
+                const uint8_t* p = &rgba_[(static_cast<size_t>(h_ - 1 - y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
+                n += std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) < 60;
+            }
+        return n;
+    }
+    // Every visible text below `root` fits its box as laid out now.
+    void ExpectTextsFit(const std::string& root, int atLeast = 4) {
+        GameObject* go = Find(root);
+        ASSERT_NE(go, nullptr);
+        int checked = 0;
+        for (Text* t : go->GetComponentsInChildren<Text>()) {
+            if (!t->isActiveAndEnabled() || t->text.empty()) continue;
+            const Rect rect = t->rectTransform()->worldRect();
+            const TextLayout& layout = t->Layout();
+            EXPECT_LE(layout.width, rect.width + 2) << t->transform()->HierarchyPath() << " \"" << t->text << "\" " << suffix_;
+            EXPECT_LE(layout.height, rect.height * 1.15f + 2) << t->transform()->HierarchyPath() << " \"" << t->text << "\" " << suffix_;
+            ++checked;
+        }
+        EXPECT_GE(checked, atLeast) << root;
+    }
+    GlRenderBackend* gl_ = nullptr;
+    int w_ = 0, h_ = 0;
+    std::vector<uint8_t> rgba_;
+    std::string suffix_;
+};
+
+TEST_F(ResultsWindowTest, ResultScreensInBothLanguages) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Open(language);
+        if (!gl_) return;
+        for (int id : dm().shiYongID)
+            if (id != 9) PlayerPrefs::SetInt(StaticConfig::Key(StaticConfig::Instance().unlockCar, id), 1);
+
+        Play(3, true);  // a won final: the doubling video and the way on
+        StepSeconds(3.5);
+        Capture("succeed_final");
+        EXPECT_GT(Near("Canvas/PanelSucceed/BtnNextLevel", 0x4C, 0xB8, 0x3C), 2000) << "green way-on button";
+        EXPECT_GT(Near("Canvas/PanelSucceed/BtnAd", 0xE0, 0x40, 0xB0), 1000) << "pink video button";
+        ExpectTextsFit("Canvas/PanelSucceed");
+
+        Play(2, true);  // a won qualifier: the power-up video
+        StepSeconds(3.5);
+        Capture("succeed_qualifier");
+        ExpectTextsFit("Canvas/PanelSucceed");
+
+        Play(159, true);  // big level 80 gives car 17
+        StepSeconds(1);
+        Capture("unlock_car");
+        ExpectTextsFit("Canvas/PanelUnlockCar", 2);
+
+        Play(4, false);  // a lost qualifier: the trial car
+        StepSeconds(3.5);
+        Capture("failed_qualifier");
+        EXPECT_GT(Near("Canvas/PanelFailed/BtnAgain", 0x4C, 0xB8, 0x3C), 2000);
+        ExpectTextsFit("Canvas/PanelFailed");
+
+        Play(5, false);  // a lost final: the revival
+        StepSeconds(3.5);
+        Capture("failed_final");
+        ExpectTextsFit("Canvas/PanelFailed");
+
+        PlayerPrefs::DeleteKey(StaticConfig::Instance().appraise);
+        Play(1, true);
+        StepSeconds(3.5);
+        Tap("PanelSucceed/BtnNextLevel");
+        Tap("PanelAppraise/Card/StarParent/Star3");
+        Capture("appraise");
+        EXPECT_GT(Near("Canvas/PanelAppraise/Card/StarParent/Star3", 0xFF, 0xDE, 0x00), 300) << "a chosen star";
+        EXPECT_GT(Near("Canvas/PanelAppraise/Card/StarParent/Star4", 0xE5, 0xE5, 0xE5), 300) << "an open star";
+        ExpectTextsFit("Canvas/PanelAppraise");
+
+        LoadScene(2);
+        StepSeconds(5);
+        Capture("trial_car");
+        // The car sits between the texts and the buttons, drawn over the backdrop colour.
+        const int backdrop = Near("Canvas/PanelTryCar", 0x2A, 0x5A, 0x9B);
+        EXPECT_LT(backdrop, w_ * h_ * 7 / 10) << "the car and its podium cover part of the screen";
+        ExpectTextsFit("Canvas/PanelTryCar");
+    }
+}
+
+}  // namespace
