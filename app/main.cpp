@@ -7,19 +7,20 @@
 #include <vector>
 
 #include "app/BuildInfo.h"
-#include "app/CarGallery.h"
 #include "app/CommandLine.h"
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
-#include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
-#include "platform/render/RenderTestCard.h"
-#include "platform/render/SdlBackends.h"
-#include "platform/sdk/AnalyticsService.h"
-#include "platform/ui/UiGallery.h"
+#include "dev/CarGallery.h"
 #include "dev/Playthrough.h"
 #include "dev/RaceDevEntry.h"
-#include "race/TrackPreview.h"
+#include "dev/TrackPreview.h"
+#include "platform/backends/StandardModules.h"
+#include "platform/backends/render/SdlBackends.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/dev/RenderTestCard.h"
+#include "platform/dev/UiGallery.h"
+#include "platform/sdk/AnalyticsService.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     EngineConfig config;
     config.headless = cl->headless || !cl->renderTest.empty() || !cl->gallery.empty() || !cl->uiGallery.empty() || !cl->trackPreview.empty();
     config.seed = cl->seed;
+    config.installModules = InstallStandardModules;
     config.firstLogLine = BuildInfo::Line();
     Engine engine(config);
     Debug::Log("Assets in " + engine.config().assetsRoot);
@@ -140,6 +142,6 @@ int main(int argc, char** argv) {
     else engine.StepFrames(frames >= 0 ? frames : headlessFrames);
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;
-    if (!windowed) std::printf("frames %d, simulated %.2f s, wall %.3f s\n", engine.frameCount, engine.time, wall);
+    if (!windowed) std::printf("frames %d, simulated %.2f s, wall %.3f s\n", engine.clock().frameCount, engine.clock().time, wall);
     return 0;
 }

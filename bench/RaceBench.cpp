@@ -3,9 +3,9 @@
 #include "core/CSingletn.h"
 #include "core/EventCenter.h"
 #include "data/DataManager.h"
+#include "dev/RaceDevEntry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "dev/RaceDevEntry.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEngineConfig.h"
 

@@ -5,17 +5,17 @@
 #include <string>
 
 #include "platform/anim/ParticleSystem.h"
+#include "platform/backends/render/GlRenderBackend.h"
+#include "platform/backends/render/GlRenderer.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderBackend.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/SdlBackends.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEngineConfig.h"
 
@@ -33,14 +33,8 @@ struct WindowedEngine {
     bool Open() {
         Debug::SetQuiet(true);
         engine = std::make_unique<Engine>(TestEngineConfig(dir));
-        SdlWindowOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        SdlBackends b = CreateSdlBackends(o);
-        if (!b) return false;
-        gl = static_cast<GlRenderBackend*>(b.renderer.get());
-        engine->SetWindow(std::move(b.window));
-        engine->SetRenderer(std::move(b.renderer));
+        std::string error;
+        if (!(gl = AttachHiddenWindow(*engine, 540, 960, error))) return false;
         return engine->LoadSceneFromJson(R"({"objects": [{"name": "Main Camera", "position": [0, 12, -20],
             "rotation": [25, 0, 0], "components": [{"type": "Camera"}]}]})", "bench");
     }

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/render/GlRenderBackend.h"
+#include "platform/backends/render/GlRenderer.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
-#include "platform/render/GlRenderBackend.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/RenderFrame.h"
-#include "platform/render/SdlBackends.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasPass.h"
 #include "platform/ui/CanvasScaler.h"
@@ -38,16 +38,8 @@ struct UiEngine {
     bool Open(bool windowed) {
         Debug::SetQuiet(true);
         engine = std::make_unique<Engine>(TestEngineConfig(dir));
-        if (windowed) {
-            SdlWindowOptions o;
-            o.hidden = true;
-            o.vsync = false;
-            SdlBackends b = CreateSdlBackends(o);
-            if (!b) return false;
-            gl = static_cast<GlRenderBackend*>(b.renderer.get());
-            engine->SetWindow(std::move(b.window));
-            engine->SetRenderer(std::move(b.renderer));
-        }
+        std::string error;
+        if (windowed && !(gl = AttachHiddenWindow(*engine, 540, 960, error))) return false;
         return engine->LoadSceneFromJson(R"({"objects": []})", "bench");
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <type_traits>
 
+#include "core/SingletonResets.h"
+
 // Base of the process-wide services. A service T derives from CSingletn<T>, keeps its
 // parameterless constructor non-public and befriends CSingletn<T>, so that Instance() is
 // the only way to make one. The object is stored before Init() runs, so Init() may call
@@ -12,12 +14,14 @@ public:
         if (instance) return *instance;
         static_assert(!std::is_default_constructible_v<T> && requires { new T(); }, "Non-public ctor() not found!");
         instance = new T();
+        SingletonResets::Add(&ResetInstanceForTests);
         static_cast<CSingletn*>(instance)->Init();
         return *instance;
     }
 
-    // Tests only: drops the object so the next Instance() builds a fresh one. The game
-    // never tears a service down.
+    // Tests only: drops the object so the next Instance() builds a fresh one (the test
+    // fixture drops every service through SingletonResets). The game never tears a
+    // service down.
     static void ResetInstanceForTests() {
         delete instance;
         instance = nullptr;

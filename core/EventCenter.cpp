@@ -1,6 +1,9 @@
 #include "core/EventCenter.h"
 
+#include "core/SingletonResets.h"
+
 void EventCenter::AddListener(EventTypeGame eventType, const EventHandler& handler) {
+    if (m_EventDict.empty()) SingletonResets::Add([] { m_EventDict.clear(); });
     m_EventDict[eventType].push_back(handler);
 }
 

@@ -33,6 +33,10 @@ public:
     std::string unlockCarAddSpeed;   // per car
     std::string unlockCarShowTiShi;  // per car
 
+    // Top speed of a racer whose car or track sets none (line units per second); the
+    // player's comes from the car table, handed to the body and on to its follower.
+    static constexpr float defaultMaxSpeed = 19;
+
     // Exhaust trail emission rates, particles per second: standing, driving, top speed.
     static constexpr int weiQiGuan = 0;
     static constexpr int weiQiXiao = 20;

@@ -5,6 +5,7 @@
 
 #include "core/StaticConfig.h"
 #include "data/DataManager.h"
+#include "dev/PassHint.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -13,7 +14,6 @@
 #include "race/BarrierCycle.h"
 #include "race/GameControl.h"
 #include "race/MotorControllerMy.h"
-#include "race/PassHint.h"
 
 namespace {
 // The car body copies its follower one frame late and the obstacle's pose of the physics

@@ -3,8 +3,8 @@
 #include <deque>
 #include <random>
 
+#include "dev/PassPlanner.h"
 #include "platform/core/Ref.h"
-#include "race/PassPlanner.h"
 
 class Animator;
 class GameControl;

@@ -3,12 +3,12 @@
 #include <chrono>
 
 #include "data/DataManager.h"
+#include "dev/ScreenBotPlayer.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "race/GameControl.h"
-#include "dev/ScreenBotPlayer.h"
 
 bool RaceDevEntry::Start(Engine& engine, const Options& options) {
     DataManager& dm = DataManager::Instance();

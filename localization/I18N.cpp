@@ -2,10 +2,10 @@
 
 #include "core/StaticConfig.h"
 #include "localization/Language.h"
-#include "platform/audio/SystemLocale.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Resources.h"
+#include "platform/core/SystemLocale.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace Script::Localization {

@@ -55,6 +55,11 @@ void BarrierCycle::OnDestroy() {
     subscribed_ = false;
 }
 
+BarrierCycle::OpponentCounters BarrierCycle::Opponent(int index) {
+    if (index == 1) return {withinTheScopeOfAI1, enterNumberAI1, randomAI1, behindAi1};
+    return {withinTheScopeOfAI2, enterNumberAI2, randomAI2, behindAi2};
+}
+
 void BarrierCycle::Ai1Die(EventPayload) { withinTheScopeOfAI1 = false; }
 void BarrierCycle::Ai2Die(EventPayload) { withinTheScopeOfAI2 = false; }
 

@@ -33,6 +33,15 @@ public:
     Ref<WheelDriveMy> ai1;
     Ref<WheelDriveMy> ai2;
 
+    // One opponent's counters on this obstacle (1 or 2).
+    struct OpponentCounters {
+        bool& withinTheScope;
+        int& enterNumber;
+        int& random;
+        bool& behind;
+    };
+    OpponentCounters Opponent(int index);
+
     void Ai1Die(EventPayload data);
     void Ai2Die(EventPayload data);
     void ZhuangFei();

@@ -178,16 +178,37 @@ WheelDriveMy* GameControl::PlayerBody() const {
     return body ? body->gameObject()->GetComponent<WheelDriveMy>() : nullptr;
 }
 
+GameObject* GameControl::PlayerModel() const {
+    if (!playerCar) return nullptr;
+    Transform* holder = playerCar->transform();
+    return holder->childCount() > kPlayerModelChild ? holder->GetChild(kPlayerModelChild)->gameObject() : nullptr;
+}
+
+bool GameControl::SwapPlayerCar(const char* caller, int carId, GameObject*& car) {
+    car = nullptr;
+    if (!playerCar) {
+        Debug::LogError(std::string(caller) + ": the player's car holder is missing");
+        return false;
+    }
+    if (GameObject* old = PlayerModel()) Object::Destroy(old);
+    playerMessages[0] = std::make_shared<PlayerMessage>(DataManager::Instance().palyerName, 3, CarMessage(carId));
+    car = LoadTheCar(playerCar, playerMessages[0]->carMessage);
+    return true;
+}
+
+void GameControl::HandPlayerSpeeds(float maxSpeed, float accelerated, float deceleration) {
+    if (WheelDriveMy* body = PlayerBody()) {
+        body->MaxSpeed = maxSpeed;
+        body->accelerated = accelerated;
+        body->deceleration = deceleration;
+        body->UpdateSpeed();
+    }
+}
+
 void GameControl::UpadtePlayerCar(EventPayload) {
     DataManager& dm = DataManager::Instance();
-    if (!playerCar) {
-        Debug::LogError("UpadtePlayerCar: the player's car holder is missing");
-        return;
-    }
-    if (playerCar->transform()->childCount() > 2) Object::Destroy(playerCar->transform()->GetChild(2)->gameObject());
-    playerMessages[0] = std::make_shared<PlayerMessage>(dm.palyerName, 3, CarMessage(dm.selectedCarID));
-
-    GameObject* car = LoadTheCar(playerCar, playerMessages[0]->carMessage);
+    GameObject* car = nullptr;
+    if (!SwapPlayerCar("UpadtePlayerCar", dm.selectedCarID, car)) return;
     if (car) {
         const std::vector<std::string> colors = dm.SelectedCarColorName();
         Transform* shell = DataManager::FindDeepChild(car, "cheshen");
@@ -197,12 +218,7 @@ void GameControl::UpadtePlayerCar(EventPayload) {
                 renderer->material = material;
         }
     }
-    if (WheelDriveMy* body = PlayerBody()) {
-        body->MaxSpeed = dm.SelectedCarSpeed(0);
-        body->accelerated = dm.SelectedCarAddSpeed(0);
-        body->deceleration = dm.SelectedCarSubSpeed();
-        body->UpdateSpeed();
-    }
+    HandPlayerSpeeds(dm.SelectedCarSpeed(0), dm.SelectedCarAddSpeed(0), dm.SelectedCarSubSpeed());
 }
 
 void GameControl::TryPlayerCar(EventPayload data) {
@@ -210,19 +226,9 @@ void GameControl::TryPlayerCar(EventPayload data) {
     dm.isShiYong = true;
     dm.failedTryCar = false;
     const int id = data.value_or(0);
-    if (!playerCar) {
-        Debug::LogError("TryPlayerCar: the player's car holder is missing");
-        return;
-    }
-    if (playerCar->transform()->childCount() > 2) Object::Destroy(playerCar->transform()->GetChild(2)->gameObject());
-    playerMessages[0] = std::make_shared<PlayerMessage>(dm.palyerName, 3, CarMessage(id));
-    LoadTheCar(playerCar, playerMessages[0]->carMessage);
-    if (WheelDriveMy* body = PlayerBody()) {
-        body->MaxSpeed = dm.TryCarSpeed(id);
-        body->accelerated = dm.TryCarAddSpeed(id);
-        body->deceleration = dm.TryCarSubSpeed(id);
-        body->UpdateSpeed();
-    }
+    GameObject* car = nullptr;
+    if (!SwapPlayerCar("TryPlayerCar", id, car)) return;
+    HandPlayerSpeeds(dm.TryCarSpeed(id), dm.TryCarAddSpeed(id), dm.TryCarSubSpeed(id));
 }
 
 void GameControl::Ranking(const std::shared_ptr<PlayerMessage>& playerMessage) {

@@ -18,7 +18,7 @@ public:
     bool useInteriorLeve = false;  // test switch: play the qualifier of `interiorleve`
     int interiorleve = 0;          // zero-based big level
     bool deleteAll = false;        // wipe the preference store when the scene is created
-    Ref<GameObject> playerCar;     // model holder: two fixed children, the model is child 2
+    Ref<GameObject> playerCar;     // model holder: two fixed children, then the model
     Ref<GameObject> ai1Car;        // the opponents' holders take the model as last child
     Ref<GameObject> ai2Car;
     Ref<GameObject> hunDunTeXiao;
@@ -41,6 +41,9 @@ public:
     void UpadtePlayerCar(EventPayload data);
     void TryPlayerCar(EventPayload data);
     void Ranking(const std::shared_ptr<PlayerMessage>& playerMessage);
+    // The player's car model under `playerCar` (after its two fixed children); null when
+    // none is loaded.
+    GameObject* PlayerModel() const;
 
     void Awake() override;
     void Start() override;
@@ -50,5 +53,11 @@ private:
     std::shared_ptr<PlayerMessage> NewOpponent(int type);
     // The player's car body: the parent of `playerCar`.
     class WheelDriveMy* PlayerBody() const;
+    static constexpr int kPlayerModelChild = 2;
+    // Replaces the player's model by car `carId` (and the player's record with it); false,
+    // with one line naming `caller`, when there is no holder. `car` is the new model or null.
+    bool SwapPlayerCar(const char* caller, int carId, GameObject*& car);
+    // One hand-off of the player's speed values to the body, which passes them on.
+    void HandPlayerSpeeds(float maxSpeed, float accelerated, float deceleration);
     bool subscribed_ = false;
 };

@@ -54,9 +54,7 @@ void MotorControllerMy::SetWeiQiRate(int particlesPerSecond) {
 }
 
 GameObject* MotorControllerMy::PlayerModel() const {
-    if (!gameControl || !gameControl->playerCar) return nullptr;
-    Transform* holder = gameControl->playerCar->transform();
-    return holder->childCount() > 2 ? holder->GetChild(2)->gameObject() : nullptr;
+    return gameControl ? gameControl->PlayerModel() : nullptr;
 }
 
 void MotorControllerMy::Update() {
@@ -88,21 +86,13 @@ void MotorControllerMy::NormalDrive() {
     DataManager& dm = DataManager::Instance();
     MusicControl* music = MusicControl::Instance();
     const float dt = Time::deltaTime();
-    if (dm.btnMouseDown) {
+    // Read once: the start and brake notices below may change the button's state.
+    const bool go = dm.btnMouseDown;
+    if (go) {
         if (gameControl->stopMusic) {
             if (music) music->StopSound(music->brake());
             gameControl->stopMusic = false;
             EventCenter::Broadcast(EventTypeGame::QiDong);
-        }
-        if (mySpeed >= MaxSpeed) {
-            mySpeed = MaxSpeed;
-            if (!isSpeedMax) SetWeiQiRate(StaticConfig::weiQiDa);
-            isSpeedMax = true;
-        } else {
-            mySpeed += accelerated * dt;
-            if (isSpeedMin) SetWeiQiRate(StaticConfig::weiQiXiao);
-            if (suduxian && !suduxian->activeSelf()) suduxian->SetActive(true);
-            isSpeedMax = false;
         }
     } else {
         if (!gameControl->stopMusic) {
@@ -112,39 +102,63 @@ void MotorControllerMy::NormalDrive() {
             }
             gameControl->stopMusic = true;
         }
-        if (mySpeed > 0) {
-            mySpeed -= deceleration * dt;
-            if (isSpeedMin) SetWeiQiRate(StaticConfig::weiQiXiao);
-            if (suduxian && suduxian->activeSelf()) suduxian->SetActive(false);
-            isSpeedMin = false;
-        } else {
-            if (music) music->StopSound(music->brake());
-            if (!isSpeedMin && weiQi) {
-                SetWeiQiRate(StaticConfig::weiQiGuan);
-                if (suduxian) suduxian->SetActive(false);
-            }
-            mySpeed = 0;
-            isSpeedMin = true;
-        }
     }
+    const bool standing = SpeedStep(go, mySpeed, isSpeedMax, isSpeedMin, dt);
+    if (standing && music) music->StopSound(music->brake());
     SetSpeed(std::min(mySpeed, MaxSpeed));
+}
+
+bool MotorControllerMy::SpeedStep(bool go, float& speed, bool& speedMax, bool& speedMin, float dt) {
+    if (go) {
+        if (speed < MaxSpeed) {
+            speed += accelerated * dt;
+            if (speedMin) SetWeiQiRate(StaticConfig::weiQiXiao);
+            if (suduxian && !suduxian->activeSelf()) suduxian->SetActive(true);
+            speedMax = false;
+        } else {
+            speed = MaxSpeed;
+            if (!speedMax) SetWeiQiRate(StaticConfig::weiQiDa);
+            speedMax = true;
+        }
+        return false;
+    }
+    if (speed > 0) {
+        speed -= deceleration * dt;
+        if (speedMin) SetWeiQiRate(StaticConfig::weiQiXiao);
+        if (suduxian && suduxian->activeSelf()) suduxian->SetActive(false);
+        speedMin = false;
+        return false;
+    }
+    speed = 0;
+    if (!speedMin && weiQi) {
+        SetWeiQiRate(StaticConfig::weiQiGuan);
+        if (suduxian) suduxian->SetActive(false);
+    }
+    speedMin = true;
+    return true;
+}
+
+void MotorControllerMy::ChargeStep(float& startedAt, bool& charging, bool dangerous, const Ref<GameObject>& effect,
+                                   const Ref<GameObject>& holder) {
+    DataManager& dm = DataManager::Instance();
+    SetSpeed(MaxSpeed + static_cast<float>(dm.chongFengSpeed));
+    if (startedAt == -1) startedAt = AbsolutePosition();
+    // Inside an obstacle zone the charge runs on until the car is out of it.
+    if (AbsolutePosition() > startedAt + static_cast<float>(dm.chongFengJuLi) && !dangerous) {
+        if (MusicControl* music = MusicControl::Instance()) music->StopSound(music->charge_use());
+        charging = false;
+        if (effect) effect->SetActive(false);
+        if (holder) {
+            if (Transform* body = holder->transform()->parent())
+                if (auto* rb = body->gameObject()->GetComponent<Rigidbody>()) rb->isKinematic = false;
+        }
+        startedAt = -1;
+    }
 }
 
 void MotorControllerMy::Charge() {
     DataManager& dm = DataManager::Instance();
-    SetSpeed(MaxSpeed + static_cast<float>(dm.chongFengSpeed));
-    if (nowAbsolutePosition == -1) nowAbsolutePosition = AbsolutePosition();
-    // Inside an obstacle zone the charge runs on until the car is out of it.
-    if (AbsolutePosition() > nowAbsolutePosition + static_cast<float>(dm.chongFengJuLi) && !dm.isDangerous) {
-        if (MusicControl* music = MusicControl::Instance()) music->StopSound(music->charge_use());
-        dm.kaiQiChongFeng = false;
-        if (gameControl->chongCiTeXiao) gameControl->chongCiTeXiao->SetActive(false);
-        if (gameControl->playerCar) {
-            if (Transform* body = gameControl->playerCar->transform()->parent())
-                if (auto* rb = body->gameObject()->GetComponent<Rigidbody>()) rb->isKinematic = false;
-        }
-        nowAbsolutePosition = -1;
-    }
+    ChargeStep(nowAbsolutePosition, dm.kaiQiChongFeng, dm.isDangerous, gameControl->chongCiTeXiao, gameControl->playerCar);
 }
 
 void MotorControllerMy::Retreat() {
@@ -184,21 +198,10 @@ void MotorControllerMy::UpadteNowAbsolutePosition() { nowAbsolutePosition = -1; 
 
 void MotorControllerMy::OpponentUpdate(const OpponentFields& f) {
     if (!gameControl || !gameControl->gameGo) return;
-    DataManager& dm = DataManager::Instance();
     if (f.kaiQiChongFeng) {
         // Holds are still counted but do not slow a charging opponent.
-        SetSpeed(MaxSpeed + static_cast<float>(dm.chongFengSpeed));
-        if (f.nowAbsolutePosition == -1) f.nowAbsolutePosition = AbsolutePosition();
-        if (AbsolutePosition() > f.nowAbsolutePosition + static_cast<float>(dm.chongFengJuLi) && !f.isDangerous) {
-            if (MusicControl* music = MusicControl::Instance()) music->StopSound(music->charge_use());
-            f.kaiQiChongFeng = false;
-            if (GameObject* effect = (gameControl.get()->*f.chongCiTeXiao).get()) effect->SetActive(false);
-            if (GameObject* holder = (gameControl.get()->*f.carHolder).get()) {
-                if (Transform* body = holder->transform()->parent())
-                    if (auto* rb = body->gameObject()->GetComponent<Rigidbody>()) rb->isKinematic = false;
-            }
-            f.nowAbsolutePosition = -1;
-        }
+        ChargeStep(f.nowAbsolutePosition, f.kaiQiChongFeng, f.isDangerous, gameControl.get()->*f.chongCiTeXiao,
+                   gameControl.get()->*f.carHolder);
     } else {
         if (f.stopNum == 0) {
             if (!f.isGo) {
@@ -211,33 +214,7 @@ void MotorControllerMy::OpponentUpdate(const OpponentFields& f) {
             f.random = -1;
             f.randomBuTing = Random::Range(0, 100);
         }
-        const float dt = Time::deltaTime();
-        if (f.isGo) {
-            if (f.speed < MaxSpeed) {
-                f.speed += accelerated * dt;
-                if (f.isSpeedMin) SetWeiQiRate(StaticConfig::weiQiXiao);
-                if (suduxian && !suduxian->activeSelf()) suduxian->SetActive(true);
-                f.isSpeedMax = false;
-            } else {
-                f.speed = MaxSpeed;
-                if (!f.isSpeedMax) SetWeiQiRate(StaticConfig::weiQiDa);
-                f.isSpeedMax = true;
-            }
-        } else {
-            if (f.speed > 0) {
-                f.speed -= deceleration * dt;
-                if (f.isSpeedMin) SetWeiQiRate(StaticConfig::weiQiXiao);
-                if (suduxian && suduxian->activeSelf()) suduxian->SetActive(false);
-                f.isSpeedMin = false;
-            } else {
-                f.speed = 0;
-                if (!f.isSpeedMin && weiQi) {
-                    SetWeiQiRate(StaticConfig::weiQiGuan);
-                    if (suduxian) suduxian->SetActive(false);
-                }
-                f.isSpeedMin = true;
-            }
-        }
+        SpeedStep(f.isGo, f.speed, f.isSpeedMax, f.isSpeedMin, Time::deltaTime());
         SetSpeed(std::min(f.speed, MaxSpeed));
     }
     SplineControllerUpdate();

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/StaticConfig.h"
 #include "platform/core/Ref.h"
 #include "platform/spline/SplineFollower.h"
 
@@ -14,7 +15,7 @@ class ParticleSystem;
 // this object's position, so this is where the car really is in the race.
 class MotorControllerMy : public SplineFollower {
 public:
-    float MaxSpeed = 19;      // line units per second
+    float MaxSpeed = StaticConfig::defaultMaxSpeed;  // line units per second
     float accelerated = 0.5f; // gain per second while the button is held
     float deceleration = 0.8f;// loss per second while it is released
     int aiProbability = 90;
@@ -64,11 +65,20 @@ protected:
         Ref<GameObject> GameControl::*carHolder;
     };
     void OpponentUpdate(const OpponentFields& f);
+    // One frame of speed for any racer: up by `accelerated` to MaxSpeed while `go`, else
+    // down by `deceleration` to a stop; the trail and the speed lines follow. True when
+    // standing after braking.
+    bool SpeedStep(bool go, float& speed, bool& speedMax, bool& speedMin, float dt);
+    // One frame of a running charge for any racer: MaxSpeed plus the charge speed until
+    // the charge distance is behind it (and it is out of any obstacle zone); then the
+    // effect goes off and the body under `holder` is physics-driven again.
+    void ChargeStep(float& startedAt, bool& charging, bool dangerous, const Ref<GameObject>& effect,
+                    const Ref<GameObject>& holder);
 
 private:
     void NormalDrive();
     void Charge();
     void Retreat();
-    // The car model: child 2 of the player's holder.
+    // The player's car model (GameControl::PlayerModel).
     GameObject* PlayerModel() const;
 };

@@ -25,6 +25,7 @@
 #include "race/GameControl.h"
 #include "race/MotorControllerMy.h"
 #include "race/PlayerMessage.h"
+#include "race/RacerSlot.h"
 #include "thirdsdk/ThirdSdkEventController.h"
 
 REGISTER_COMPONENT(WheelDriveMy, "WheelDriveMy") {
@@ -89,20 +90,15 @@ void WheelDriveMy::Start() {
         return;
     }
 
-    const std::string& name = gameObject()->name;
-    if (name == "Ai1") {
-        role_ = Role::Ai1;
-        playerMessage = gameControl->playerMessages[1];
-    } else if (name == "Ai2") {
-        role_ = Role::Ai2;
-        if (DataManager::Instance().leve % 2 == 1) {
-            gameObject()->SetActive(false);
-            return;
-        }
-        playerMessage = gameControl->playerMessages[2];
-    } else if (name == "PlayerCar") {
-        role_ = Role::Player;
-        playerMessage = gameControl->playerMessages[0];
+    DataManager& dm = DataManager::Instance();
+    slot_ = RacerSlot::Of(gameObject()->name);
+    // A final has one opponent.
+    if (slot_.index == 2 && dm.leve % 2 == 1) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (slot_) playerMessage = gameControl->playerMessages[slot_.index];
+    if (IsPlayer()) {
         if (playerMessage && suduxian) {
             if (Transform* group = suduxian->transform()->parent()) {
                 const std::string key =
@@ -205,24 +201,16 @@ void WheelDriveMy::OnTriggerEnter(Collider* other) {
     if (name == "Barrier") {
         if (BarrierCycle* barrier = go->GetComponent<BarrierCycle>()) {
             const bool hasRow = dm.leve >= 0 && dm.leve < static_cast<int>(dm.aIData.size());
-            if (role_ == Role::Ai1) {
-                barrier->withinTheScopeOfAI1 = true;
-                if (barrier->randomAI1 == -1 && hasRow) {
+            if (slot_.isOpponent()) {
+                BarrierCycle::OpponentCounters o = barrier->Opponent(slot_.index);
+                o.withinTheScope = true;
+                if (o.random == -1 && hasRow) {
                     const AIData& row = dm.aIData[dm.leve];
-                    barrier->randomAI1 = Random::Range(row.ai1MIN, row.ai1MAX + 1);
-                    Debug::Log("Ai1随机的不通过次数是" + std::to_string(barrier->randomAI1));
+                    o.random = Random::Range(slot_.misjudgedMin(row), slot_.misjudgedMax(row) + 1);
+                    Debug::Log("Ai" + std::to_string(slot_.index) + "随机的不通过次数是" + std::to_string(o.random));
                 }
-                if (physicsDriven) barrier->enterNumberAI1++;
-                barrier->behindAi1 = Motor() && Motor()->AbsolutePosition() < PlayerDistance();
-            } else if (role_ == Role::Ai2) {
-                barrier->withinTheScopeOfAI2 = true;
-                if (barrier->randomAI2 == -1 && hasRow) {
-                    const AIData& row = dm.aIData[dm.leve];
-                    barrier->randomAI2 = Random::Range(row.ai2MIN, row.ai2MAX + 1);
-                    Debug::Log("Ai2随机的不通过次数是" + std::to_string(barrier->randomAI2));
-                }
-                if (physicsDriven) barrier->enterNumberAI2++;
-                barrier->behindAi2 = Motor() && Motor()->AbsolutePosition() < PlayerDistance();
+                if (physicsDriven) o.enterNumber++;
+                o.behind = Motor() && Motor()->AbsolutePosition() < PlayerDistance();
             } else if (IsPlayer() && physicsDriven) {
                 if (barrier->enterNumberplayer <= 2) {
                     barrier->enterNumberplayer++;
@@ -247,27 +235,15 @@ void WheelDriveMy::OnTriggerEnter(Collider* other) {
         }
     }
 
-    if (go->CompareTag("barrierParent")) {
-        if (IsPlayer()) dm.isDangerous = true;
-        else if (role_ == Role::Ai1) dm.isDangerousAi1 = true;
-        else if (role_ == Role::Ai2) dm.isDangerousAi2 = true;
-    }
+    if (go->CompareTag("barrierParent")) slot_.isDangerous(dm) = true;
 
-    if (name == "jiasudai") {
-        if (IsPlayer() && !dm.tuiHui) {
-            gameControl->gameGo = true;
+    // The charge strip; a player who is being pushed back takes no charge.
+    if (name == "jiasudai" && !(IsPlayer() && dm.tuiHui)) {
+        gameControl->gameGo = true;
+        if (IsPlayer())
             if (MotorControllerMy* motor = Motor()) motor->UpadteNowAbsolutePosition();
-            dm.kaiQiChongFeng = true;
-            SetShown(gameControl->chongCiTeXiao, true);
-        } else if (role_ == Role::Ai1) {
-            gameControl->gameGo = true;
-            dm.kaiQiChongFengAi1 = true;
-            SetShown(gameControl->chongCiTeXiaoAi1, true);
-        } else if (role_ == Role::Ai2) {
-            gameControl->gameGo = true;
-            dm.kaiQiChongFengAi2 = true;
-            SetShown(gameControl->chongCiTeXiaoAi2, true);
-        }
+        slot_.kaiQiChongFeng(dm) = true;
+        SetShown(slot_.chongCiTeXiao(*gameControl), true);
     }
 
     if (name == "复活点触发器") {
@@ -291,14 +267,8 @@ void WheelDriveMy::Finish() {
     gameControl->Ranking(playerMessage);
     EventCenter::Broadcast(EventTypeGame::QiDong);
     SetShown(suduxian, false);
-    if (IsPlayer()) {
-        SetShown(gameControl->chongCiTeXiao, false);
-        SetShown(gameControl->hunDunTeXiao, false);
-    } else if (role_ == Role::Ai1) {
-        SetShown(gameControl->chongCiTeXiaoAi1, false);
-    } else if (role_ == Role::Ai2) {
-        SetShown(gameControl->chongCiTeXiaoAi2, false);
-    }
+    SetShown(slot_.chongCiTeXiao(*gameControl), false);
+    if (IsPlayer()) SetShown(gameControl->hunDunTeXiao, false);
 }
 
 void WheelDriveMy::OnTriggerExit(Collider* other) {
@@ -307,20 +277,13 @@ void WheelDriveMy::OnTriggerExit(Collider* other) {
     DataManager& dm = DataManager::Instance();
     if (go->name == "Barrier") {
         if (BarrierCycle* barrier = go->GetComponent<BarrierCycle>()) {
-            if (role_ == Role::Ai1) {
-                barrier->withinTheScopeOfAI1 = false;
-                EventCenter::Broadcast(EventTypeGame::Ai1Play, -1);
-            } else if (role_ == Role::Ai2) {
-                barrier->withinTheScopeOfAI2 = false;
-                EventCenter::Broadcast(EventTypeGame::Ai2Play, -1);
+            if (slot_.isOpponent()) {
+                barrier->Opponent(slot_.index).withinTheScope = false;
+                EventCenter::Broadcast(slot_.playEvent(), -1);
             }
         }
     }
-    if (go->CompareTag("barrierParent")) {
-        if (IsPlayer()) dm.isDangerous = false;
-        else if (role_ == Role::Ai1) dm.isDangerousAi1 = false;
-        else if (role_ == Role::Ai2) dm.isDangerousAi2 = false;
-    }
+    if (go->CompareTag("barrierParent")) slot_.isDangerous(dm) = false;
 }
 
 void WheelDriveMy::OnCollisionEnter(Collision* collision) {
@@ -332,15 +295,9 @@ void WheelDriveMy::OnCollisionEnter(Collision* collision) {
     if (!music) return;  // the scene is going away
 
     SetShown(suduxian, false);
-    if (role_ == Role::Ai1 && !dm.kaiQiChongFengAi1) {
+    if (slot_.isOpponent() && !slot_.kaiQiChongFeng(dm)) {
         music->PlaySound(GetComponent<AudioSource>());
-        EventCenter::Broadcast(EventTypeGame::Ai1Die);
-        Wreck();
-        StartCoroutine(ResetCountDown());
-    }
-    if (role_ == Role::Ai2 && !dm.kaiQiChongFengAi2) {
-        music->PlaySound(GetComponent<AudioSource>());
-        EventCenter::Broadcast(EventTypeGame::Ai2Die);
+        EventCenter::Broadcast(slot_.dieEvent());
         Wreck();
         StartCoroutine(ResetCountDown());
     }

@@ -2,10 +2,12 @@
 #include <memory>
 #include <vector>
 
+#include "core/StaticConfig.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
+#include "race/RacerSlot.h"
 
 class Collider;
 class GameControl;
@@ -24,7 +26,7 @@ class WheelCollider;
 class WheelDriveMy : public Behaviour {
 public:
     Prefab* wheelShape = nullptr;  // visual wheel, one copy under each wheel collider
-    float MaxSpeed = 30;
+    float MaxSpeed = StaticConfig::defaultMaxSpeed;  // handed to the follower by UpdateSpeed
     float accelerated = 2;
     float deceleration = 3;
     int aiProbability = 100;
@@ -64,10 +66,9 @@ private:
     MotorControllerMy* Motor() const;
     float PlayerDistance();
     Rigidbody* body() const;
-    bool IsPlayer() const { return role_ == Role::Player; }
+    bool IsPlayer() const { return slot_.isPlayer(); }
 
-    enum class Role { None, Player, Ai1, Ai2 };
-    Role role_ = Role::None;
+    RacerSlot slot_;  // which racer this body is: its own fields
     bool bound_ = false;  // a racer record was found at start
     Ref<MotorControllerMy> playerMotor_;  // the player's follower, for "behind" checks
 };

@@ -3,9 +3,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CSingletn.h"
 #include "platform/sdk/OneShotTimer.h"
+#include "platform/sdk/SdkConnection.h"
 #include "thirdsdk/AdvertisingReturn.h"
 
 struct AdError;
@@ -98,6 +100,8 @@ private:
     ThirdSdkAdsController();
     // Only tests drop the controller; the timer goes with it, its thread joined.
     ~ThirdSdkAdsController() override;
+
+    std::vector<SdkConnection> connections_;
 };
 
 }  // namespace ThirdSdk

@@ -6,9 +6,9 @@
 
 void ThirdSdkMessagingController::Init() {
     MessagingService& messaging = SdkModule::Get().messaging();
-    messaging.SubscribeTokenReceived(
+    tokenConnection_ = messaging.SubscribeTokenReceived(
         [this](MessagingService* sender, const TokenReceivedEventArgs& token) { OnTokenReceived(sender, token); });
-    messaging.SubscribeMessageReceived(
+    messageConnection_ = messaging.SubscribeMessageReceived(
         [this](MessagingService* sender, const MessageReceivedEventArgs& e) { OnMessageReceived(sender, e); });
 }
 

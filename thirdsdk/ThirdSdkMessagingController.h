@@ -1,5 +1,6 @@
 #pragma once
 #include "core/CSingletn.h"
+#include "platform/sdk/SdkConnection.h"
 
 class MessagingService;
 struct MessageReceivedEventArgs;
@@ -18,4 +19,5 @@ protected:
 
 private:
     ThirdSdkMessagingController() = default;
+    SdkConnection tokenConnection_, messageConnection_;
 };

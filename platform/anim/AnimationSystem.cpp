@@ -60,13 +60,6 @@ void AnimationSystem::Tick(float seconds) {
 
 namespace {
 
-class AnimationModule final : public EngineModule {
-public:
-    void OnAfterLateUpdate(Scene& scene) override {
-        if (AnimationSystem* s = scene.FindState<AnimationSystem>()) s->Tick(Time::deltaTime());
-    }
-};
-
 bool ReadDocument(const std::string& file, const std::string& path, JsonValue& doc) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -85,7 +78,6 @@ bool ReadDocument(const std::string& file, const std::string& path, JsonValue& d
 }
 
 const bool kAnimationInstalled = [] {
-    Engine::AddModuleInstaller([](Engine& e) { e.AddModule(std::make_unique<AnimationModule>()); });
     Resources::RegisterLoader<AnimationClip>({".clip.json"}, [](const std::string& file, const std::string& path) -> std::unique_ptr<Asset> {
         JsonValue doc;
         if (!ReadDocument(file, path, doc)) return nullptr;

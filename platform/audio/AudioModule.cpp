@@ -6,7 +6,6 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/HapticDevice.h"
-#include "platform/audio/SystemLocale.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 
@@ -22,20 +21,11 @@ void RegisterClipLoader() {
     });
 }
 
-[[maybe_unused]] const bool kInstalled = [] {
-    Engine::AddModuleInstaller([](Engine& engine) {
-        RegisterClipLoader();
-        if (!engine.config().headless)
-            if (std::unique_ptr<AudioDevice> device = CreateSdlAudioDevice()) engine.SetAudio(std::move(device));
-        engine.AddModule(std::make_unique<AudioModule>(engine));
-    });
-    return true;
-}();
-
 }  // namespace
 
-AudioModule::AudioModule(Engine& engine) : engine_(engine) {
-    if (!engine.config().headless) haptics_ = CreateSdlHapticDevice();
+AudioModule::AudioModule(Engine& engine, std::unique_ptr<HapticDevice> haptics)
+    : engine_(engine), haptics_(std::move(haptics)) {
+    RegisterClipLoader();
 }
 
 AudioModule::~AudioModule() = default;
@@ -60,7 +50,7 @@ int AudioModule::playingCount() const {
 
 void AudioModule::OnFrameEnd(Engine& engine) {
     if (!paused_) {
-        float dt = engine.unscaledDeltaTime;
+        float dt = engine.clock().unscaledDeltaTime;
         for (const Ref<AudioSource>& s : playing_)
             if (AudioSource* source = s.get()) source->Advance(dt);
     }
@@ -73,14 +63,4 @@ void AudioModule::OnApplicationPause(bool paused) { paused_ = paused; }
 void AudioModule::Vibrate() {
     ++vibrations_;
     if (haptics_) haptics_->Pulse();
-}
-
-std::string AudioModule::systemLocale() {
-    if (!locale_) locale_ = engine_.config().headless ? std::string("en") : SystemLocale::QueryPlatform();
-    return *locale_;
-}
-
-void AudioModule::SetSystemLocale(std::string locale) {
-    if (locale.empty()) locale_.reset();
-    else locale_ = std::move(locale);
 }

@@ -1,7 +1,5 @@
 #pragma once
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/core/EngineModule.h"
@@ -12,13 +10,14 @@ class AudioSource;
 class Engine;
 class HapticDevice;
 
-// The engine's sound, vibration and locale services. Installed in every engine: a
-// windowed engine gets the SDL_mixer device and SDL rumble, a headless one neither.
+// The engine's sound and vibration services. Installed in every engine: a windowed
+// engine gets the SDL_mixer device and SDL rumble, a headless one neither.
 // Each frame it moves the playing sources on by the frame's real (unscaled) time, so
 // one-shots end when their clip would, with or without a sound card.
 class AudioModule final : public EngineModule {
 public:
-    explicit AudioModule(Engine& engine);
+    // `haptics` may be null: vibrations are counted, nothing shakes.
+    AudioModule(Engine& engine, std::unique_ptr<HapticDevice> haptics);
     ~AudioModule() override;
 
     // The module of the current engine; null when there is no engine.
@@ -33,9 +32,6 @@ public:
     void Vibrate();
     int vibrationCount() const { return vibrations_; }
 
-    std::string systemLocale();
-    void SetSystemLocale(std::string locale);
-
     void OnFrameEnd(Engine& engine) override;
     void OnApplicationPause(bool paused) override;
 
@@ -43,7 +39,6 @@ private:
     Engine& engine_;
     std::vector<Ref<AudioSource>> playing_;
     std::unique_ptr<HapticDevice> haptics_;
-    std::optional<std::string> locale_;
     int vibrations_ = 0;
     bool paused_ = false;
 };

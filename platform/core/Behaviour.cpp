@@ -16,7 +16,7 @@ bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && 
 void Behaviour::ScheduleInvoke(const MethodKey& key, Thunk thunk, float delay, float repeat) {
     Engine* e = Engine::Current();
     if (!e || !gameObject() || isDestroyPending()) return;
-    gameObject()->scene()->ScheduleInvoke(this, key, thunk, e->time + std::max(0.0f, delay), repeat);
+    gameObject()->scene()->ScheduleInvoke(this, key, thunk, e->clock().time + std::max(0.0f, delay), repeat);
 }
 
 void Behaviour::CancelInvokeKey(const MethodKey& key) {

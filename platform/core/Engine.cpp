@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 
 #include "platform/core/Debug.h"
@@ -13,11 +14,6 @@
 
 namespace {
 Engine* g_current = nullptr;
-
-std::vector<std::function<void(Engine&)>>& Installers() {
-    static std::vector<std::function<void(Engine&)>> installers;
-    return installers;
-}
 
 // The scene list: "scenes/index" names the scene file of each build index.
 std::string SceneFileFor(int index, std::string& name) {
@@ -41,8 +37,6 @@ std::string SceneFileFor(int index, std::string& name) {
 
 Engine* Engine::Current() { return g_current; }
 
-void Engine::AddModuleInstaller(std::function<void(Engine&)> install) { Installers().push_back(std::move(install)); }
-
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     previous_ = g_current;
     g_current = this;
@@ -60,7 +54,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     renderer_ = std::make_unique<NullRenderer>();
     audio_ = std::make_unique<NullAudio>();
     scene_ = std::make_unique<Scene>(-1, "Empty");
-    for (auto& install : Installers()) install(*this);
+    if (config_.installModules) config_.installModules(*this);
 }
 
 Engine::~Engine() {
@@ -141,65 +135,84 @@ void Engine::SetApplicationPaused(bool paused) {
 
 void Engine::CommitPrefs() { prefs_->Commit(); }
 
-// The frame, in order:
-//   1. time advances; input is polled (window events, focus changes)
+// The frame, in order (the modules' own order is InstallStandardModules'):
+//   1. time advances; input is polled (window events, focus changes); modules' frame
+//      begin (services, then UI input)
 //   2. pending Starts, then fixed steps from the accumulator (bounded catch-up):
 //      FixedUpdate callbacks, then each module's fixed step (physics and its contacts)
 //   3. pending Starts of behaviours enabled meanwhile, then Update
 //   4. scheduled calls (Invoke) and routines
-//   5. LateUpdate, then modules that sample final poses (animation)
+//   5. LateUpdate, then modules that read final poses: animation, camera brains, canvases
 //   6. render and present
-//   7. end of frame: deferred destroys, the requested scene switch, the preference commit
+//   7. end of frame: deferred destroys, modules' frame end, the requested scene switch,
+//      the preference commit
+// An error thrown by the game stops a debug build with its message; a release build logs
+// it and still runs the end of the frame, so destroys, the scene switch and the commit
+// happen in their order.
 bool Engine::Frame(float deltaSeconds) {
     try {
-        unscaledDeltaTime = deltaSeconds;
-        deltaTime = deltaSeconds * timeScale;
-        unscaledTime += deltaSeconds;
-        time += deltaTime;
-        ++frameCount;
-
-        input_.BeginFrame();
-        bool focusChanged = false, focused = true;
-        if (!window_->PollEvents(input_, focusChanged, focused)) quit_ = true;
-        if (focusChanged) SetApplicationPaused(!focused);
-        for (auto& m : modules_) m->OnFrameBegin(*this);
-
-        scene_->RunPendingStarts();
-        fixedAccumulator_ += deltaTime;
-        int steps = 0;
-        while (fixedAccumulator_ >= fixedDeltaTime && steps < config_.maxFixedStepsPerFrame) {
-            inFixedStep = true;
-            fixedTime += fixedDeltaTime;
-            scene_->FixedUpdate();
-            for (auto& m : modules_) m->OnFixedStep(*scene_, fixedDeltaTime);
-            inFixedStep = false;
-            fixedAccumulator_ -= fixedDeltaTime;
-            ++steps;
-        }
-        if (steps == config_.maxFixedStepsPerFrame && fixedAccumulator_ > fixedDeltaTime) fixedAccumulator_ = 0;
-
-        scene_->RunPendingStarts();
-        scene_->Update();
-        scene_->RunScheduled(time, unscaledTime);
-        scene_->LateUpdate();
-        for (auto& m : modules_) m->OnAfterLateUpdate(*scene_);
-
-        if (!window_->isHeadless()) {
-            renderer_->Render(*scene_, window_->width(), window_->height());
-            for (auto& m : modules_) m->OnRender(*scene_);
-            window_->Present();
-        }
-        audio_->Update();
-
-        scene_->EndOfFrame(time);
+        RunFrameBody(deltaSeconds);
+    } catch (const std::exception& ex) {
+        FrameFailed(ex.what());
+    }
+    try {
+        scene_->EndOfFrame(clock_.time);
         for (auto& m : modules_) m->OnFrameEnd(*this);
         if (pendingScene_ >= 0) LoadSceneNow(pendingScene_);
     } catch (const std::exception& ex) {
-        inFixedStep = false;
-        Debug::LogError(std::string("Frame aborted by an error: ") + ex.what());
+        FrameFailed(ex.what());
     }
     prefs_->Commit();
     return !quit_;
+}
+
+void Engine::FrameFailed(const char* what) {
+    clock_.inFixedStep = false;
+    Debug::LogError(std::string("Frame aborted by an error: ") + what);
+#ifdef LINERACER_ASSERTS
+    std::abort();
+#endif
+}
+
+void Engine::RunFrameBody(float deltaSeconds) {
+    clock_.unscaledDeltaTime = deltaSeconds;
+    clock_.deltaTime = deltaSeconds * clock_.timeScale;
+    clock_.unscaledTime += deltaSeconds;
+    clock_.time += clock_.deltaTime;
+    ++clock_.frameCount;
+
+    input_.BeginFrame();
+    bool focusChanged = false, focused = true;
+    if (!window_->PollEvents(input_, focusChanged, focused)) quit_ = true;
+    if (focusChanged) SetApplicationPaused(!focused);
+    for (auto& m : modules_) m->OnFrameBegin(*this);
+
+    scene_->RunPendingStarts();
+    fixedAccumulator_ += clock_.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ >= clock_.fixedDeltaTime && steps < config_.maxFixedStepsPerFrame) {
+        clock_.inFixedStep = true;
+        clock_.fixedTime += clock_.fixedDeltaTime;
+        scene_->FixedUpdate();
+        for (auto& m : modules_) m->OnFixedStep(*scene_, clock_.fixedDeltaTime);
+        clock_.inFixedStep = false;
+        fixedAccumulator_ -= clock_.fixedDeltaTime;
+        ++steps;
+    }
+    if (steps == config_.maxFixedStepsPerFrame && fixedAccumulator_ > clock_.fixedDeltaTime) fixedAccumulator_ = 0;
+
+    scene_->RunPendingStarts();
+    scene_->Update();
+    scene_->RunScheduled(clock_.time, clock_.unscaledTime);
+    scene_->LateUpdate();
+    for (auto& m : modules_) m->OnAfterLateUpdate(*scene_);
+
+    if (!window_->isHeadless()) {
+        renderer_->Render(*scene_, window_->width(), window_->height());
+        for (auto& m : modules_) m->OnRender(*scene_);
+        window_->Present();
+    }
+    audio_->Update();
 }
 
 void Engine::StepFrames(int frames) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <typeindex>
@@ -16,6 +17,14 @@ class Resources;
 class PreferenceStore;
 class ResourceCache;
 
+// The engine's clock: written by the engine alone, read by the Time facade and modules.
+struct EngineClock {
+    float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f, timeScale = 1;
+    double time = 0, unscaledTime = 0, fixedTime = 0;
+    int frameCount = 0;
+    bool inFixedStep = false;
+};
+
 struct EngineConfig {
     std::string assetsRoot;   // empty: $LINERACER_ASSETS, else the installed or the build's assets
     std::string userDir;      // empty: $XDG_DATA_HOME/lineracer (or ~/.local/share/lineracer)
@@ -27,6 +36,9 @@ struct EngineConfig {
     // Headless runs use this fixed frame time; windowed runs measure real time.
     float fixedFrameTime = 1.0f / 60.0f;
     int maxFixedStepsPerFrame = 8;  // bounded catch-up after a long frame
+    // Adds the engine's modules at construction, before anything can walk the module
+    // list (the game passes InstallStandardModules; empty: a bare engine).
+    std::function<void(Engine&)> installModules;
 };
 
 // One running game: time, the current scene, modules and backends, resources, the
@@ -59,7 +71,7 @@ public:
     RenderBackend& renderer() { return *renderer_; }
     AudioBackend& audio() { return *audio_; }
 
-    // Modules are called in the order added.
+    // Modules are called in the order added (InstallStandardModules writes that order).
     EngineModule& AddModule(std::unique_ptr<EngineModule> module);
     template <class T>
     T* GetModule() const {
@@ -67,9 +79,6 @@ public:
             if (auto* t = dynamic_cast<T*>(m.get())) return t;
         return nullptr;
     }
-    // Runs `install` on every engine created from now on (modules that register
-    // themselves from their own library use this).
-    static void AddModuleInstaller(std::function<void(Engine&)> install);
 
     // Scenes: replaced at the end of the frame on request; LoadSceneNow replaces at once
     // (start-up and tests). Returns false, with one log line, when the scene is refused.
@@ -94,13 +103,16 @@ public:
     // Commits the preference store now (also done at every frame end and at exit).
     void CommitPrefs();
 
-    // Time state, read by the Time facade.
-    float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f, timeScale = 1;
-    double time = 0, unscaledTime = 0, fixedTime = 0;
-    int frameCount = 0;
-    bool inFixedStep = false;
+    // The device's locale as this engine reports it (asked once, or set by a test).
+    std::optional<std::string>& systemLocale() { return systemLocale_; }
+
+    const EngineClock& clock() const { return clock_; }
+    // Negative scales freeze scaled time like 0.
+    void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
 
 private:
+    void RunFrameBody(float deltaSeconds);
+    void FrameFailed(const char* what);
     void InstallScene(std::unique_ptr<Scene> scene);
     void UnloadCurrentScene();
 
@@ -112,6 +124,7 @@ private:
     std::unique_ptr<RenderBackend> renderer_;
     std::unique_ptr<AudioBackend> audio_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    EngineClock clock_;
     InputState input_;
     std::mt19937_64 rng_;
     double fixedAccumulator_ = 0;
@@ -119,4 +132,5 @@ private:
     bool quit_ = false;
     bool paused_ = false;
     Engine* previous_ = nullptr;
+    std::optional<std::string> systemLocale_;
 };

@@ -53,6 +53,7 @@ Object* Object::Resolve(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 
+#include "platform/core/Assert.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -64,10 +65,14 @@ void Object::Destroy(Object* obj, float delay) {
     if (!obj) return;
     Scene* scene = nullptr;
     if (auto* go = dynamic_cast<GameObject*>(obj)) scene = go->scene();
-    else if (auto* c = dynamic_cast<Component*>(obj)) scene = c->gameObject()->scene();
+    else if (auto* c = dynamic_cast<Component*>(obj)) {
+        LR_ASSERT(c->gameObject(), "a component is destroyed after it was taken off its object");
+        if (!c->gameObject()) return;
+        scene = c->gameObject()->scene();
+    }
     Engine* e = Engine::Current();
     if (!scene || !e) return;
-    scene->RequestDestroy(obj, e->time + std::max(0.0f, delay));
+    scene->RequestDestroy(obj, e->clock().time + std::max(0.0f, delay));
 }
 
 GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Assert.h"
 #include "platform/core/Object.h"
 
 // Weak handle to an engine object: reads as null once its target has been destroyed.
@@ -17,7 +18,11 @@ public:
 
     T* get() const { return Object::Resolve(id_) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T& operator*() const {
+        T* target = get();
+        LR_ASSERT(target, "a Ref is dereferenced while its object is gone or was never set");
+        return *target;
+    }
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
     bool operator==(const Ref& o) const { return get() == o.get(); }

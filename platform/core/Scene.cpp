@@ -231,7 +231,7 @@ size_t Scene::invokeCount() const {
 
 void Scene::ArmRoutine(RoutineEntry& r, double scaledTime, double unscaledTime) {
     auto& p = r.handle.promise();
-    r.armedFrame = Engine::Current() ? Engine::Current()->frameCount : 0;
+    r.armedFrame = Engine::Current() ? Engine::Current()->clock().frameCount : 0;
     switch (p.wait) {
         case RoutineWait::ScaledSeconds: r.until = scaledTime + p.seconds; break;
         case RoutineWait::RealSeconds: r.until = unscaledTime + p.seconds; break;
@@ -262,7 +262,7 @@ RoutineHandle Scene::StartRoutine(Behaviour* owner, Coroutine routine) {
     Coroutine::Handle h = routine.Release();
     if (!h) return {};
     Engine* e = Engine::Current();
-    double st = e ? e->time : lastScaledTime_, ut = e ? e->unscaledTime : lastUnscaledTime_;
+    double st = e ? e->clock().time : lastScaledTime_, ut = e ? e->clock().unscaledTime : lastUnscaledTime_;
     RoutineEntry entry{nextId_++, owner, h, 0, 0, false};
     uint64_t id = entry.id;
     if (!ResumeRoutine(entry, st, ut)) {
@@ -298,7 +298,7 @@ size_t Scene::routineCount() const {
 void Scene::RunScheduled(double scaledTime, double unscaledTime) {
     lastScaledTime_ = scaledTime;
     lastUnscaledTime_ = unscaledTime;
-    int frame = Engine::Current() ? Engine::Current()->frameCount : 0;
+    int frame = Engine::Current() ? Engine::Current()->clock().frameCount : 0;
 
     // Delayed calls. Indices stay valid: entries are only appended until the sweep below.
     dueInvokes_.clear();
@@ -360,7 +360,7 @@ void Scene::RequestDestroy(Object* obj, double atScaledTime) {
         Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject");
         return;
     }
-    double now = Engine::Current() ? Engine::Current()->time : 0;
+    double now = Engine::Current() ? Engine::Current()->clock().time : 0;
     if (atScaledTime <= now) obj->destroyPending_ = true;
     destroys_.push_back({obj, atScaledTime});
 }

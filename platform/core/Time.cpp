@@ -12,21 +12,21 @@ Engine* E() { return Engine::Current(); }
 float Time::deltaTime() {
     Engine* e = E();
     if (!e) return 0;
-    return e->inFixedStep ? e->fixedDeltaTime : e->deltaTime;
+    return e->clock().inFixedStep ? e->clock().fixedDeltaTime : e->clock().deltaTime;
 }
-float Time::unscaledDeltaTime() { return E() ? E()->unscaledDeltaTime : 0; }
-float Time::fixedDeltaTime() { return E() ? E()->fixedDeltaTime : 0.02f; }
+float Time::unscaledDeltaTime() { return E() ? E()->clock().unscaledDeltaTime : 0; }
+float Time::fixedDeltaTime() { return E() ? E()->clock().fixedDeltaTime : 0.02f; }
 float Time::time() {
     Engine* e = E();
     if (!e) return 0;
-    return static_cast<float>(e->inFixedStep ? e->fixedTime : e->time);
+    return static_cast<float>(e->clock().inFixedStep ? e->clock().fixedTime : e->clock().time);
 }
-float Time::unscaledTime() { return E() ? static_cast<float>(E()->unscaledTime) : 0; }
-float Time::timeScale() { return E() ? E()->timeScale : 1; }
+float Time::unscaledTime() { return E() ? static_cast<float>(E()->clock().unscaledTime) : 0; }
+float Time::timeScale() { return E() ? E()->clock().timeScale : 1; }
 void Time::SetTimeScale(float scale) {
-    if (E()) E()->timeScale = scale < 0 ? 0 : scale;
+    if (E()) E()->SetTimeScale(scale);
 }
-int Time::frameCount() { return E() ? E()->frameCount : 0; }
+int Time::frameCount() { return E() ? E()->clock().frameCount : 0; }
 
 double Time::UtcNow() {
     using namespace std::chrono;

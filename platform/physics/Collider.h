@@ -48,6 +48,8 @@ protected:
     Collider() = default;
 
 private:
+    friend class BulletWorld;
+    friend class ContactTracker;
     friend class PhysicsWorld;
     void* handle_ = nullptr;  // the world's entry while registered
 };

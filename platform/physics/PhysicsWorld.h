@@ -5,6 +5,7 @@
 #include "platform/core/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 
+class BulletWorld;
 class Collider;
 class Rigidbody;
 class Scene;
@@ -43,6 +44,5 @@ public:
     int colliderCount() const;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<BulletWorld> impl_;
 };

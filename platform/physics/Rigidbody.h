@@ -37,6 +37,7 @@ public:
     void OnDisable() override;
 
 private:
+    friend class BulletWorld;
     friend class PhysicsWorld;
     Vector3 velocity_, angularVelocity_;
     bool velocityWritten_ = false;     // game set a velocity since the last step

@@ -56,6 +56,7 @@ public:
     ColliderShape Shape() const override { return {}; }
 
 private:
+    friend class BulletWorld;
     friend class PhysicsWorld;
     float sprungMassOverride_ = -1.0f;
     float autoSprungMass_ = 0.0f;

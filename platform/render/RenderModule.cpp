@@ -72,7 +72,6 @@ const bool kRenderInstalled = [] {
         }
         return material;
     });
-    Engine::AddModuleInstaller([](Engine& e) { e.AddModule(std::make_unique<RenderModule>()); });
     return true;
 }();
 

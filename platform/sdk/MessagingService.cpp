@@ -19,17 +19,19 @@ MessagingService::MessagingService(SdkDispatcher& dispatcher, const Settings& se
     }
 }
 
-void MessagingService::SubscribeTokenReceived(TokenHandler handler) {
-    tokenReceived_.Subscribe(std::move(handler));
-    if (tokenSent_ || token_.empty()) return;
+SdkConnection MessagingService::SubscribeTokenReceived(TokenHandler handler) {
+    SdkConnection connection = tokenReceived_.Subscribe(std::move(handler));
+    if (tokenSent_ || token_.empty()) return connection;
     tokenSent_ = true;
     dispatcher_.Post([this] { tokenReceived_.Emit(this, TokenReceivedEventArgs{token_}); });
+    return connection;
 }
 
-void MessagingService::SubscribeMessageReceived(MessageHandler handler) {
-    messageReceived_.Subscribe(std::move(handler));
-    if (messagesSent_ || messages_.empty()) return;
+SdkConnection MessagingService::SubscribeMessageReceived(MessageHandler handler) {
+    SdkConnection connection = messageReceived_.Subscribe(std::move(handler));
+    if (messagesSent_ || messages_.empty()) return connection;
     messagesSent_ = true;
     for (const PushMessage& m : messages_)
         dispatcher_.Post([this, m] { messageReceived_.Emit(this, MessageReceivedEventArgs{m}); });
+    return connection;
 }

@@ -35,8 +35,8 @@ public:
 
     using TokenHandler = std::function<void(MessagingService* sender, const TokenReceivedEventArgs&)>;
     using MessageHandler = std::function<void(MessagingService* sender, const MessageReceivedEventArgs&)>;
-    void SubscribeTokenReceived(TokenHandler handler);
-    void SubscribeMessageReceived(MessageHandler handler);
+    [[nodiscard]] SdkConnection SubscribeTokenReceived(TokenHandler handler);
+    [[nodiscard]] SdkConnection SubscribeMessageReceived(MessageHandler handler);
 
     const std::string& token() const { return token_; }
     const std::vector<PushMessage>& messages() const { return messages_; }

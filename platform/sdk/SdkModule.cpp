@@ -13,13 +13,6 @@
 #include "platform/sdk/UiAdPresenter.h"
 
 namespace {
-// Every engine gets the module at construction, so no module is ever added while the
-// engine walks its module list. This file is linked whenever anything uses the services.
-const bool kInstalled = [] {
-    Engine::AddModuleInstaller([](Engine& engine) { engine.AddModule(std::make_unique<SdkModule>(engine)); });
-    return true;
-}();
-
 // A window shows the advertisements; headless runs keep the timed presenter. The window
 // may arrive after the network was made, so this is checked every frame, and only the
 // idle built-in presenter is replaced.
@@ -55,10 +48,10 @@ SdkModule& SdkModule::Get() {
 }
 
 void SdkModule::OnFrameBegin(Engine& engine) {
-    dispatcher_->Advance(engine.unscaledDeltaTime);
+    dispatcher_->Advance(engine.clock().unscaledDeltaTime);
     if (ads_) {
         InstallWindowPresenter(engine, *ads_);
-        ads_->Tick(engine.unscaledDeltaTime);
+        ads_->Tick(engine.clock().unscaledDeltaTime);
     }
 }
 

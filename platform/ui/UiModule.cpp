@@ -107,7 +107,6 @@ const bool kUiInstalled = [] {
         }
         return std::make_unique<Font>(std::move(face));
     });
-    Engine::AddModuleInstaller([](Engine& e) { e.AddModule(std::make_unique<UiModule>()); });
     RenderFrameBuilder::AddOverlayHook([](Scene& scene, RenderFrame& frame) {
         if (UiModule* ui = UiModule::Current()) CanvasPass::Emit(scene, &ui->glyphs(), frame.overlay);
     });

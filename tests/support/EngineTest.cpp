@@ -1,5 +1,6 @@
 #include "tests/support/EngineTest.h"
 
+#include "core/SingletonResets.h"
 #include "platform/core/Transform.h"
 #include "tests/support/TestEngineConfig.h"
 
@@ -11,10 +12,13 @@ void EngineTest::SetUp() {
     previousSink_ = Debug::SetCapture([this](LogLevel level, const std::string& line) {
         (level == LogLevel::Error ? errors_ : logs_).push_back(line);
     });
+    SingletonResets::ResetAll();
     engine_ = std::make_unique<Engine>(MakeConfig());
 }
 
 void EngineTest::TearDown() {
+    // Services first, while the engine they were built in still runs.
+    SingletonResets::ResetAll();
     engine_.reset();
     Debug::SetCapture(std::move(previousSink_));
     Debug::SetQuiet(false);

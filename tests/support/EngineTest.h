@@ -12,7 +12,8 @@
 #include "tests/support/TempDir.h"
 
 // Fixture for scene-level tests: a fresh headless engine with its own temporary user
-// folder, the build's assets, a fixed seed and captured log lines.
+// folder, the build's assets, a fixed seed and captured log lines. Every service (and
+// the event bus) is dropped before and after each test.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;

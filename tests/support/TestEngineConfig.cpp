@@ -1,5 +1,7 @@
 #include "tests/support/TestEngineConfig.h"
 
+#include "platform/backends/StandardModules.h"
+
 EngineConfig TestEngineConfig(const TempDir& dir, uint64_t seed) {
     EngineConfig c;
     c.assetsRoot = LINERACER_TEST_ASSETS;
@@ -8,5 +10,6 @@ EngineConfig TestEngineConfig(const TempDir& dir, uint64_t seed) {
     c.seed = seed;
     c.headless = true;
     c.logToFile = false;
+    c.installModules = InstallStandardModules;
     return c;
 }

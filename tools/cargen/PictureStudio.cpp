@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/backends/render/GlRenderBackend.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderBackend.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -16,7 +17,6 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderFrameBuilder.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/SdlBackends.h"
 #include "tools/cargen/SoftRasterizer.h"
 
 namespace cargen {
@@ -30,25 +30,13 @@ constexpr float kFieldOfView = 24.0f;  // narrow: close to the flat look of a pr
 bool PictureStudio::Open(int pictureWidth, int pictureHeight, std::string& why) {
     width_ = pictureWidth * 2;
     height_ = pictureHeight * 2;
-    SdlWindowOptions options;
-    options.title = "cargen";
-    options.width = width_;
-    options.height = height_;
-    options.hidden = true;
-    options.vsync = false;
-    SdlBackends backends = CreateSdlBackends(options);
-    if (!backends) {
-        why = backends.error;
+    gl_ = AttachHiddenWindow(engine_, width_, height_, why);
+    if (!gl_) return false;
+    if (engine_.window().width() != width_ || engine_.window().height() != height_) {
+        why = "the offscreen window is " + std::to_string(engine_.window().width()) + "x" +
+              std::to_string(engine_.window().height()) + ", not the size asked for";
         return false;
     }
-    if (backends.window->width() != width_ || backends.window->height() != height_) {
-        why = "the offscreen window is " + std::to_string(backends.window->width()) + "x" +
-              std::to_string(backends.window->height()) + ", not the size asked for";
-        return false;
-    }
-    gl_ = static_cast<GlRenderBackend*>(backends.renderer.get());
-    engine_.SetWindow(std::move(backends.window));
-    engine_.SetRenderer(std::move(backends.renderer));
     return true;
 }
 

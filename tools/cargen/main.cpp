@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/StandardModules.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     config.configDir = work;
     config.seed = 1;
     config.logToFile = false;
+    config.installModules = InstallStandardModules;
     Engine engine(config);
     int contentErrors = 0;
     // Only problems are worth a line in the build output.

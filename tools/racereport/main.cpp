@@ -12,12 +12,13 @@
 
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
+#include "dev/RaceDevEntry.h"
+#include "platform/backends/StandardModules.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonValue.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Resources.h"
-#include "dev/RaceDevEntry.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     config.userDir = (user / "data").string();
     config.configDir = (user / "config").string();
     config.logToFile = false;
+    config.installModules = InstallStandardModules;
     Debug::SetQuiet(true);
     int status = 0;
     {

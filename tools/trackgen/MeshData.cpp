@@ -1,8 +1,9 @@
 #include "tools/trackgen/MeshData.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
+
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFile.h"
 
 void MeshData::AddQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color, Vector3 outward) {
     Vector3 n = Vector3::Cross(b - a, c - a);
@@ -40,40 +41,10 @@ void MeshData::AddStrip(const std::vector<Vector3>& left, const std::vector<Vect
     }
 }
 
-namespace {
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void PutF32(std::vector<uint8_t>& out, float f) {
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    PutU32(out, v);
-}
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-}  // namespace
-
 std::vector<uint8_t> MeshData::Encode() const {
-    std::vector<uint8_t> out = {'L', 'R', 'M', '1'};
-    const size_t n = vertices.size();
-    const uint32_t flags = colors.size() == n && n ? 4u : 0u;
-    PutU32(out, flags);
-    PutU32(out, static_cast<uint32_t>(n));
-    PutU32(out, static_cast<uint32_t>(triangles.size()));
-    for (Vector3 v : vertices) {
-        PutF32(out, v.x);
-        PutF32(out, v.y);
-        PutF32(out, v.z);
-    }
-    if (flags & 4u)
-        for (const Color& c : colors) out.insert(out.end(), {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
-    const bool small = n <= 0xFFFF;
-    for (uint32_t i : triangles) {
-        out.push_back(static_cast<uint8_t>(i));
-        out.push_back(static_cast<uint8_t>(i >> 8));
-        if (!small) {
-            out.push_back(static_cast<uint8_t>(i >> 16));
-            out.push_back(static_cast<uint8_t>(i >> 24));
-        }
-    }
-    return out;
+    Mesh mesh;
+    mesh.vertices = vertices;
+    mesh.colors = colors;
+    mesh.triangles = triangles;
+    return MeshFile::Encode(mesh);
 }

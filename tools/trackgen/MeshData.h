@@ -20,6 +20,6 @@ struct MeshData {
     void AddStrip(const std::vector<Vector3>& left, const std::vector<Vector3>& right, Color color,
                   const std::vector<Vector3>& outward);
 
-    // "LRM1", flags, counts, positions, colours, indices (u16 while they fit).
+    // In the engine's own mesh encoding (MeshFile), so the game reads what was written.
     std::vector<uint8_t> Encode() const;
 };

@@ -25,16 +25,6 @@ const char* kScene = R"({"objects":[
 
 class MusicControlTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        EventCenter::m_EventDict.clear();
-        DataManager::ResetInstanceForTests();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        DataManager::ResetInstanceForTests();
-        EventCenter::m_EventDict.clear();
-    }
     MusicControl* Desk(bool noMute = true) {
         DataManager::Instance().noMute = noMute;
         LoadSceneJson(kScene);

@@ -27,14 +27,9 @@ class CarContentTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        DataManager::ResetInstanceForTests();
         LoadSceneJson(R"({"objects": [{"name": "Holder"}]})");
         rows_ = DataManager::Instance().carData;
         ASSERT_FALSE(rows_.empty());
-    }
-    void TearDown() override {
-        DataManager::ResetInstanceForTests();
-        EngineTest::TearDown();
     }
 
     // Instantiates "Car/Car" + id under the holder at local zero, as the race does.

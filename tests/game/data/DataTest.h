@@ -15,16 +15,6 @@
 // shipped tables or from small ones set with SetTable.
 class DataTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        EventCenter::m_EventDict.clear();
-        DataManager::ResetInstanceForTests();
-    }
-    void TearDown() override {
-        DataManager::ResetInstanceForTests();
-        EventCenter::m_EventDict.clear();
-        EngineTest::TearDown();
-    }
 
     DataManager& dm() { return DataManager::Instance(); }
 

@@ -9,10 +9,10 @@
 #include "localization/I18N.h"
 #include "localization/ModelText.h"
 #include "localization/TextTarget.h"
-#include "platform/audio/SystemLocale.h"
 #include "platform/core/Asset.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Resources.h"
+#include "platform/core/SystemLocale.h"
 #include "platform/store/PlayerPrefs.h"
 #include "tests/support/EngineTest.h"
 

@@ -6,8 +6,6 @@
 
 void RaceTest::SetUp() {
     EngineTest::SetUp();
-    EventCenter::m_EventDict.clear();
-    DataManager::ResetInstanceForTests();
     // An obstacle cycle of 1 s (it swings a dummy, the parts stay put) with both knock-offs.
     const std::string controller = R"({
       "parameters": [{"name": "zhuangfei1", "type": "bool"}, {"name": "zhuangfei2", "type": "bool"}],
@@ -42,9 +40,6 @@ void RaceTest::SetUp() {
 }
 
 void RaceTest::TearDown() {
-    StopEngine();
-    DataManager::ResetInstanceForTests();
-    EventCenter::m_EventDict.clear();
     EngineTest::TearDown();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/EventCenter.h"
+#include "core/SingletonResets.h"
 #include "data/DataManager.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsService.h"
@@ -33,20 +34,11 @@ protected:
         Launch(std::string("{") + kFastAds + "}");
     }
     void TearDown() override {
-        ResetServices();
         WallClock::SetForTests(nullptr);
         EngineTest::TearDown();
     }
 
-    static void ResetServices() {
-        ThirdSdk::ThirdSdkAdsController::ResetInstanceForTests();
-        ThirdSdk::ThirdSdkRemoteConfig::ResetInstanceForTests();
-        ThirdSdkEventController::ResetInstanceForTests();
-        ThirdSdkSocialController::ResetInstanceForTests();
-        ThirdSdkMessagingController::ResetInstanceForTests();
-        DataManager::ResetInstanceForTests();
-        EventCenter::m_EventDict.clear();
-    }
+    static void ResetServices() { SingletonResets::ResetAll(); }
 
     // The next launch: services gone, settings file written, engine restarted.
     void Launch(const std::string& settingsJson) {

@@ -1,12 +1,12 @@
 // The player's pass hints against the obstacles as the engine animates them: whenever a
 // hint says the player's strip is clear, no moving part is inside the space the car takes
 // anywhere along that strip; and every strip is really blocked at some point of the cycle.
+#include "dev/PassHint.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/spline/Spline.h"
 #include "race/BarrierCycle.h"
-#include "race/PassHint.h"
 #include "tests/game/tracks/TrackTestSupport.h"
 
 namespace {

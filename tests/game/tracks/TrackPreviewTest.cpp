@@ -4,12 +4,11 @@
 #include <iterator>
 #include <set>
 
+#include "dev/TrackPreview.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/render/SdlBackends.h"
 #include "platform/render/Texture2D.h"
-#include "race/TrackPreview.h"
 #include "tests/game/tracks/TrackTestSupport.h"
-#include "tests/support/HiddenWindow.h"
 
 TEST(TrackPreviewPath, NamesRaceAndBonusTracks) {
     const std::pair<const char*, const char*> cases[] = {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "dev/PassHint.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -20,7 +21,6 @@
 #include "race/BuarrierAnimator.h"
 #include "race/MotorControllerAi1.h"
 #include "race/MotorControllerAi2.h"
-#include "race/PassHint.h"
 #include "race/Track.h"
 #include "tests/game/tracks/TrackTestSupport.h"
 

@@ -13,7 +13,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/HapticDevice.h"
-#include "platform/audio/SystemLocale.h"
+#include "platform/core/SystemLocale.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/Handheld.h"
-#include "platform/audio/SystemLocale.h"
+#include "platform/core/SystemLocale.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

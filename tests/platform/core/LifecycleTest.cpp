@@ -144,4 +144,22 @@ TEST_F(LifecycleTest, SceneReloadDestroysEverythingAndKeepsTheStore) {
     EXPECT_EQ(engine().scene().objectCount(), 0u);
 }
 
+// A game error mid-frame: debug builds stop with the message; release builds log it and
+// still run the end of the frame (here: the destroy asked for before the throw).
+TEST_F(LifecycleTest, AFrameThatThrowsStillEndsInRelease) {
+    LoadSceneJson(R"({"objects": [
+        {"name": "Victim"},
+        {"name": "T", "components": [{"type": "Thrower", "target": "Victim"}]}
+    ]})");
+#ifdef LINERACER_ASSERTS
+    EXPECT_DEATH(Step(), "the thrower threw");
+#else
+    Step();
+    EXPECT_TRUE(ErrorContains("Frame aborted by an error: the thrower threw"));
+    EXPECT_EQ(Find("Victim"), nullptr);
+    Step();
+    EXPECT_EQ(errors().size(), 1u);
+#endif
+}
+
 }  // namespace

@@ -27,6 +27,13 @@ private:
     void Note(const char* what) { Journal().push_back((label.empty() ? name() : label) + ":" + what); }
 };
 
+// Destroys its target, then throws, in its first Update: a game error in mid-frame.
+class Thrower : public Behaviour {
+public:
+    Ref<GameObject> target;
+    void Update() override;
+};
+
 // A behaviour with no per-frame callbacks.
 class Quiet : public Behaviour {
 public:

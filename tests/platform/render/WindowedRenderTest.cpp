@@ -4,17 +4,16 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/backends/render/GlRenderBackend.h"
+#include "platform/backends/render/GlRenderer.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderBackend.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/RenderFrame.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderFrame.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/SdlBackends.h"
 #include "platform/render/Texture2D.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/HiddenWindow.h"
 
 namespace {
 

@@ -19,22 +19,22 @@ protected:
         trace.clear();
         network = std::make_unique<AdNetwork>(dispatcher, config);
         AdNetwork& n = *network;
-        n.onBannerAdLoaded.Subscribe([this] { trace += "banner-loaded "; });
-        n.onBannerAdLoadFailed.Subscribe([this](AdError) { trace += "banner-failed "; });
-        n.onInterstitialAdReady.Subscribe([this] { trace += "ready "; });
-        n.onInterstitialAdLoadFailed.Subscribe([this](AdError) { trace += "load-failed "; });
-        n.onInterstitialAdOpened.Subscribe([this] { trace += "opened "; });
-        n.onInterstitialAdShowSucceeded.Subscribe([this] { trace += "show-succeeded "; });
-        n.onInterstitialAdShowFailed.Subscribe([this](AdError) { trace += "show-failed "; });
-        n.onInterstitialAdClosed.Subscribe([this] { trace += "closed "; });
-        n.onRewardedVideoAdOpened.Subscribe([this] { trace += "opened "; });
-        n.onRewardedVideoAvailabilityChanged.Subscribe(
-            [this](bool a) { trace += a ? "available " : "unavailable "; });
-        n.onRewardedVideoAdStarted.Subscribe([this] { trace += "started "; });
-        n.onRewardedVideoAdEnded.Subscribe([this] { trace += "ended "; });
-        n.onRewardedVideoAdRewarded.Subscribe([this](AdPlacement) { trace += "rewarded "; });
-        n.onRewardedVideoAdClosed.Subscribe([this] { trace += "closed "; });
-        n.onRewardedVideoAdShowFailed.Subscribe([this](AdError) { trace += "show-failed "; });
+        connections.push_back(n.onBannerAdLoaded.Subscribe([this] { trace += "banner-loaded "; }));
+        connections.push_back(n.onBannerAdLoadFailed.Subscribe([this](AdError) { trace += "banner-failed "; }));
+        connections.push_back(n.onInterstitialAdReady.Subscribe([this] { trace += "ready "; }));
+        connections.push_back(n.onInterstitialAdLoadFailed.Subscribe([this](AdError) { trace += "load-failed "; }));
+        connections.push_back(n.onInterstitialAdOpened.Subscribe([this] { trace += "opened "; }));
+        connections.push_back(n.onInterstitialAdShowSucceeded.Subscribe([this] { trace += "show-succeeded "; }));
+        connections.push_back(n.onInterstitialAdShowFailed.Subscribe([this](AdError) { trace += "show-failed "; }));
+        connections.push_back(n.onInterstitialAdClosed.Subscribe([this] { trace += "closed "; }));
+        connections.push_back(n.onRewardedVideoAdOpened.Subscribe([this] { trace += "opened "; }));
+        connections.push_back(n.onRewardedVideoAvailabilityChanged.Subscribe(
+            [this](bool a) { trace += a ? "available " : "unavailable "; }));
+        connections.push_back(n.onRewardedVideoAdStarted.Subscribe([this] { trace += "started "; }));
+        connections.push_back(n.onRewardedVideoAdEnded.Subscribe([this] { trace += "ended "; }));
+        connections.push_back(n.onRewardedVideoAdRewarded.Subscribe([this](AdPlacement) { trace += "rewarded "; }));
+        connections.push_back(n.onRewardedVideoAdClosed.Subscribe([this] { trace += "closed "; }));
+        connections.push_back(n.onRewardedVideoAdShowFailed.Subscribe([this](AdError) { trace += "show-failed "; }));
         n.Init("6c1e9a3f", {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Banner});
     }
     // What the sdk module does once per frame.
@@ -54,6 +54,7 @@ protected:
     SdkDispatcher dispatcher;
     std::unique_ptr<AdNetwork> network;
     std::string trace;
+    std::vector<SdkConnection> connections;
 };
 
 TEST_F(AdNetworkTest, InterstitialLoadsAfterTheLatencyByItsFill) {

@@ -40,8 +40,8 @@ TEST_F(SdkModuleTest, MessagingDeliversOnlyWhatIsConfiguredOncePerLaunch) {
     RestartEngine();
     MessagingService& messaging = SdkModule::Get().messaging();
     std::vector<std::string> seen;
-    messaging.SubscribeTokenReceived([&](MessagingService*, const TokenReceivedEventArgs& e) { seen.push_back(e.token); });
-    messaging.SubscribeMessageReceived([&](MessagingService*, const MessageReceivedEventArgs& e) {
+    SdkConnection token = messaging.SubscribeTokenReceived([&](MessagingService*, const TokenReceivedEventArgs& e) { seen.push_back(e.token); });
+    SdkConnection message = messaging.SubscribeMessageReceived([&](MessagingService*, const MessageReceivedEventArgs& e) {
         seen.push_back(e.message.from + " " + e.message.data.at(0).first + "=" + e.message.data.at(0).second);
     });
     Step(3);
@@ -50,7 +50,7 @@ TEST_F(SdkModuleTest, MessagingDeliversOnlyWhatIsConfiguredOncePerLaunch) {
     WriteConfig("settings.json", "{}");  // nothing configured: no notices at all
     RestartEngine();
     seen.clear();
-    SdkModule::Get().messaging().SubscribeTokenReceived(
+    token = SdkModule::Get().messaging().SubscribeTokenReceived(
         [&](MessagingService*, const TokenReceivedEventArgs& e) { seen.push_back(e.token); });
     Step(3);
     EXPECT_TRUE(seen.empty());

@@ -26,10 +26,10 @@ protected:
             "sizeDelta": [300, 120]}, {"type": "Image"}, {"type": "Button"}]}]}]})");
         ads = &SdkModule::Get().ads();
         ads->SetPresenter(std::make_unique<UiAdPresenter>());
-        ads->onRewardedVideoAdRewarded.Subscribe([this](AdPlacement) { trace += "rewarded "; });
-        ads->onRewardedVideoAdClosed.Subscribe([this] { trace += "closed "; });
-        ads->onInterstitialAdClosed.Subscribe([this] { trace += "closed "; });
-        ads->onBannerAdLoaded.Subscribe([this] { trace += "banner-loaded "; });
+        connections.push_back(ads->onRewardedVideoAdRewarded.Subscribe([this](AdPlacement) { trace += "rewarded "; }));
+        connections.push_back(ads->onRewardedVideoAdClosed.Subscribe([this] { trace += "closed "; }));
+        connections.push_back(ads->onInterstitialAdClosed.Subscribe([this] { trace += "closed "; }));
+        connections.push_back(ads->onBannerAdLoaded.Subscribe([this] { trace += "banner-loaded "; }));
         ads->Init("6c1e9a3f", {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Banner});
         StepSeconds(0.5);
         ASSERT_TRUE(ads->IsRewardedVideoAvailable());
@@ -39,6 +39,7 @@ protected:
 
     AdNetwork* ads = nullptr;
     std::string trace;
+    std::vector<SdkConnection> connections;
 };
 
 TEST_F(UiAdPresenterTest, RewardedVideoShowsTheGameArtworkCountsDownAndClosesAtItsEndWithTheReward) {

@@ -2,12 +2,11 @@
 
 #include <filesystem>
 
-#include "platform/render/GlRenderBackend.h"
-#include "platform/render/SdlBackends.h"
+#include "platform/backends/render/GlRenderBackend.h"
+#include "platform/backends/render/SdlBackends.h"
+#include "platform/dev/UiGallery.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiGallery.h"
 #include "tests/platform/ui/UiTest.h"
-#include "tests/support/HiddenWindow.h"
 
 namespace {
 

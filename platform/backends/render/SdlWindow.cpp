@@ -1,12 +1,12 @@
-#include "platform/render/SdlWindow.h"
+#include "platform/backends/render/SdlWindow.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/backends/render/SdlContext.h"
 #include "platform/core/Input.h"
-#include "platform/render/SdlContext.h"
 
 namespace {
 

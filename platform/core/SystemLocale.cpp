@@ -1,12 +1,8 @@
-#include "platform/audio/SystemLocale.h"
-
-#include <SDL.h>
+#include "platform/core/SystemLocale.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <vector>
 
-#include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
 
 namespace {
@@ -28,18 +24,6 @@ std::vector<std::string> Tokens(std::string_view locale) {
     return out;
 }
 
-std::string FromEnvironment() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (v && *v && std::string_view(v) != "C" && std::string_view(v) != "POSIX") return v;
-    }
-    if (const char* v = std::getenv("LANGUAGE"); v && *v) {
-        std::string_view list(v);
-        return std::string(list.substr(0, list.find(':')));
-    }
-    return {};
-}
-
 }  // namespace
 
 SystemLanguage SystemLocale::Classify(std::string_view locale) {
@@ -55,27 +39,19 @@ SystemLanguage SystemLocale::Classify(std::string_view locale) {
     return SystemLanguage::Chinese;
 }
 
-std::string SystemLocale::QueryPlatform() {
-    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-        std::string found;
-        if (locales[0].language) {
-            found = locales[0].language;
-            if (locales[0].country) found += std::string("_") + locales[0].country;
-        }
-        SDL_free(locales);
-        if (!found.empty()) return found;
-    }
-    return FromEnvironment();
-}
-
 std::string SystemLocale::name() {
-    AudioModule* module = AudioModule::Current();
-    if (!module) return QueryPlatform();
-    return module->systemLocale();
+    Engine* engine = Engine::Current();
+    if (!engine) return QueryPlatform();
+    std::optional<std::string>& locale = engine->systemLocale();
+    if (!locale) locale = engine->config().headless ? std::string("en") : QueryPlatform();
+    return *locale;
 }
 
 SystemLanguage SystemLocale::language() { return Classify(name()); }
 
 void SystemLocale::SetOverride(std::string locale) {
-    if (AudioModule* module = AudioModule::Current()) module->SetSystemLocale(std::move(locale));
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    if (locale.empty()) engine->systemLocale().reset();
+    else engine->systemLocale() = std::move(locale);
 }

@@ -1,9 +1,10 @@
-#include "platform/render/RenderTestCard.h"
+#include "platform/dev/RenderTestCard.h"
 
 #include <cmath>
 #include <vector>
 
 #include "platform/anim/ParticleSystem.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -17,7 +18,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RibbonMesh.h"
-#include "platform/render/SdlBackends.h"
 #include "platform/render/VirtualCamera.h"
 
 namespace {

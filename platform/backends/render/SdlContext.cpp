@@ -1,4 +1,4 @@
-#include "platform/render/SdlContext.h"
+#include "platform/backends/render/SdlContext.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "race/PassHint.h"
+#include "dev/PassHint.h"
 
 #include "platform/core/ComponentRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "race/TrackPreview.h"
+#include "dev/TrackPreview.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/core/Color.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -18,7 +19,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/SdlBackends.h"
 #include "platform/render/Texture2D.h"
 #include "platform/spline/Spline.h"
 

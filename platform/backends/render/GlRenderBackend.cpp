@@ -1,12 +1,12 @@
-#include "platform/render/GlRenderBackend.h"
+#include "platform/backends/render/GlRenderBackend.h"
 
+#include "platform/backends/render/GlRenderer.h"
+#include "platform/backends/render/SdlContext.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/RenderFrameBuilder.h"
 #include "platform/render/PngFile.h"
-#include "platform/render/SdlContext.h"
+#include "platform/render/RenderFrameBuilder.h"
 
 GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlContext> context, std::unique_ptr<GlRenderer> renderer)
     : context_(std::move(context)), renderer_(std::move(renderer)) {}

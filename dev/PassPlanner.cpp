@@ -1,4 +1,4 @@
-#include "race/PassPlanner.h"
+#include "dev/PassPlanner.h"
 
 #include <algorithm>
 #include <cmath>

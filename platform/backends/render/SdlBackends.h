@@ -30,6 +30,12 @@ struct SdlBackends {
 SdlBackends CreateSdlBackends(const SdlWindowOptions& options = {});
 
 class Engine;
+class GlRenderBackend;
+// The one hidden-window helper of tests, benchmarks and tools: gives the engine a real
+// hidden SDL window of the given size and the GL renderer drawing into it (Xvfb in the
+// test run, SDL's offscreen driver without any display). Returns the renderer, or null
+// with the reason in `error` when no GL 3.3 context can be made.
+GlRenderBackend* AttachHiddenWindow(Engine& engine, int width, int height, std::string& error);
 // For tools that draw a picture: gives a headless engine a hidden window of the given
 // size (an engine that has a window keeps it). False, with "<who>: <reason>" logged, when
 // no window can be made.

@@ -1,12 +1,12 @@
-#include "platform/render/SdlBackends.h"
+#include "platform/backends/render/SdlBackends.h"
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 
-#include "platform/render/GlRenderBackend.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/SdlContext.h"
-#include "platform/render/SdlWindow.h"
+#include "platform/backends/render/GlRenderBackend.h"
+#include "platform/backends/render/GlRenderer.h"
+#include "platform/backends/render/SdlContext.h"
+#include "platform/backends/render/SdlWindow.h"
 
 SdlBackends CreateSdlBackends(const SdlWindowOptions& options) {
     SdlBackends out;
@@ -21,8 +21,7 @@ SdlBackends CreateSdlBackends(const SdlWindowOptions& options) {
     return out;
 }
 
-bool EnsureHiddenWindow(Engine& engine, const std::string& who, int width, int height) {
-    if (!engine.window().isHeadless()) return true;
+GlRenderBackend* AttachHiddenWindow(Engine& engine, int width, int height, std::string& error) {
     SdlWindowOptions options;
     options.width = width;
     options.height = height;
@@ -30,10 +29,19 @@ bool EnsureHiddenWindow(Engine& engine, const std::string& who, int width, int h
     options.vsync = false;
     SdlBackends backends = CreateSdlBackends(options);
     if (!backends) {
-        Debug::LogError(who + ": " + backends.error);
-        return false;
+        error = backends.error;
+        return nullptr;
     }
+    auto* gl = static_cast<GlRenderBackend*>(backends.renderer.get());
     engine.SetWindow(std::move(backends.window));
     engine.SetRenderer(std::move(backends.renderer));
-    return true;
+    return gl;
+}
+
+bool EnsureHiddenWindow(Engine& engine, const std::string& who, int width, int height) {
+    if (!engine.window().isHeadless()) return true;
+    std::string error;
+    if (AttachHiddenWindow(engine, width, height, error)) return true;
+    Debug::LogError(who + ": " + error);
+    return false;
 }

@@ -1,4 +1,4 @@
-#include "platform/render/GlRenderer.h"
+#include "platform/backends/render/GlRenderer.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "app/CarGallery.h"
+#include "dev/CarGallery.h"
 
 #include <algorithm>
 #include <array>

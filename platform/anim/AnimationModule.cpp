@@ -1,0 +1,9 @@
+#include "platform/anim/AnimationModule.h"
+
+#include "platform/anim/AnimationSystem.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+void AnimationModule::OnAfterLateUpdate(Scene& scene) {
+    if (AnimationSystem* s = scene.FindState<AnimationSystem>()) s->Tick(Time::deltaTime());
+}

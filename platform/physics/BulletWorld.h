@@ -1,0 +1,102 @@
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/PhysicsEntries.h"
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+// The Bullet back-end of a scene's physics: the collision objects and bodies built from
+// the components, kept in step with them, the wheels, and the touching pairs gathered
+// after each step. Internal to platform/physics; the world's interface is PhysicsWorld.
+class BulletWorld {
+public:
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    bool resolveAll = true;     // a body came or went: every collider looks for its owner again
+    uint32_t seenReparents = 0;  // Transform::reparentCount() at the last owner check
+    // Per-step scratch, kept to reuse its storage.
+    std::vector<Candidate> candidates;
+    std::unordered_map<PairKey, size_t, PairKeyHash> candidateIndex;
+    ContactTracker contacts;
+
+    BulletWorld();
+    ~BulletWorld();
+
+    // ---- building ----
+
+    static Vector3 ShapeScale(const Transform* t);
+
+    // World pose of the collider's shape: its object pose moved by the scaled centre.
+    static btTransform ColliderPose(const ColliderEntry& e);
+
+    static btTransform BodyPose(const Rigidbody* rb);
+
+    void BuildShape(ColliderEntry& e);
+
+    void DropObject(ColliderEntry& e);
+
+    void DropBody(BodyEntry& b);
+
+    // Gives a static collider or a trigger its own collision object.
+    void PlaceOwnObject(ColliderEntry& e);
+
+    void RebuildBody(BodyEntry& b);
+
+    void ApplyGravitySetting(BodyEntry& b);
+
+    BodyEntry* FindOwner(const Collider* c) const;
+
+    static void ChainOf(Transform* t, Transform*& root, Transform*& parent);
+
+    // ---- one step ----
+
+    void SyncColliders();
+
+    // Own object or compound child, after a change of owner, shape or trigger flag.
+    void RefreshObject(ColliderEntry& e);
+
+    void SyncBodies(float dt);
+
+    void SyncOwnObjects();
+
+    // ---- wheels ----
+
+    static Collider* ColliderOfHit(const btCollisionObject* obj, int childIndex);
+
+    void SimulateWheels(BodyEntry& b, float dt);
+
+    // ---- after the step ----
+
+    void WriteBack();
+
+    static ColliderEntry* EntryOf(const btCollisionObject* obj, int childIndex);
+
+    static bool Dynamic(const ColliderEntry* e) { return e->body && !e->body->rb->isKinematic; }
+
+    // Deepest overlap of two colliders measured afresh this step. A persistent manifold
+    // can keep stale points between turned boxes until their world-aligned bounds part,
+    // which would hold a trigger "inside" long after the shapes separated.
+    float FreshDistance(ColliderEntry* a, ColliderEntry* b);
+
+    void GatherCandidates(std::vector<Candidate>& out);
+
+    // ---- registration ----
+
+    void RemoveCollider(Collider* c);
+
+    void RemoveBody(Rigidbody* rb);
+};

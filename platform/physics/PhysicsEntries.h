@@ -1,0 +1,112 @@
+#pragma once
+// What the Bullet back-end keeps per collider and per body, the pair keys of contacts and
+// the small conversions between our maths and Bullet's. Internal to platform/physics.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Transform.h"
+#include "platform/core/Vector3.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+
+class WheelCollider;
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Static colliders only meet bodies; bodies meet everything. Two static colliders never
+// pair, which keeps moving obstacle parts and track triggers cheap.
+constexpr int kGroupStatic = 1;
+constexpr int kGroupBody = 2;
+constexpr float kFriction = 0.6f;
+// A pair begins touching at zero distance and stays touching until the points drift
+// this far apart, so resting contacts do not flicker into repeated enters.
+constexpr float kKeepTouching = 0.02f;
+
+enum ObjectKind { kKindBody = 1, kKindCollider = 2 };
+
+inline bool DestroyedInHierarchy(const Component* c) {
+    if (c->isDestroyPending()) return true;
+    for (Transform* t = c->transform(); t; t = t->parent())
+        if (t->gameObject()->isDestroyPending()) return true;
+    return false;
+}
+
+inline uint64_t OrderOf(const Collider* c) { return c->creationOrder(); }
+
+struct BodyEntry;
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's, fixed for its life
+    WheelCollider* wheel = nullptr;
+    size_t index = 0;  // in BulletWorld::colliders
+    BodyEntry* body = nullptr;
+    bool resolved = false;
+    Transform* chainRoot = nullptr;  // where the parent chain ended when the owner was resolved
+    Transform* chainParent = nullptr;
+
+    // Built shape and what it was built from.
+    ColliderShape shape;
+    Vector3 builtScale{1, 1, 1};
+    bool isTrigger = false;
+    std::unique_ptr<btCollisionShape> btShape;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    bool reportedMeshOnBody = false;
+
+    // Own collision object: static colliders and triggers. Solid colliders of a body are
+    // children of its compound instead.
+    std::unique_ptr<btCollisionObject> object;
+    int childIndex = -1;
+    Vector3 lastPos;
+    Quaternion lastRot;
+};
+
+struct BodyEntry {
+    Rigidbody* rb = nullptr;
+    size_t index = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // shape of a body without solid colliders
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderEntry*> solids;  // compound child order
+    std::vector<ColliderEntry*> wheels;
+    bool dirty = true;
+    bool inWorld = false;
+    float builtMass = -1;
+    Vector3 builtCom;
+    bool builtKinematic = false;
+    Vector3 writtenPos;
+    Quaternion writtenRot;
+    bool written = false;
+    float substepThreshold = 5.0f;
+    int stepsBelow = 3, stepsAbove = 1;
+};
+
+struct PairKey {
+    uint64_t a, b;  // creation orders, a < b
+    bool operator==(const PairKey&) const = default;
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+};
+
+struct Candidate {
+    ColliderEntry* a = nullptr;  // lower creation order
+    ColliderEntry* b = nullptr;
+    float minDistance = 1e30f;
+    std::vector<ContactPoint> points;  // as seen from a: normal from b towards a
+};
