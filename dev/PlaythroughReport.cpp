@@ -33,10 +33,9 @@ JsonValue AdsJson(const PlaythroughReport::Ads& ads) {
 }
 }  // namespace
 
-PlaythroughReport::PlaythroughReport() : alive_(std::make_shared<bool>(true)) {}
+PlaythroughReport::PlaythroughReport() = default;
 
 PlaythroughReport::~PlaythroughReport() {
-    *alive_ = false;
     if (subscribed_) {
         EventCenter::RemoveListener(EventTypeGame::ShowPanelSucceed, this, &PlaythroughReport::ShowPanelSucceed);
         EventCenter::RemoveListener(EventTypeGame::ShowPanelFailed, this, &PlaythroughReport::ShowPanelFailed);
@@ -93,21 +92,18 @@ void PlaythroughReport::Begin(Engine& engine) {
         subscribed_ = true;
         // Shown or failed by the network itself: whichever panel asked for it.
         AdNetwork& ads = SdkModule::Get().ads();
-        std::weak_ptr<bool> alive = alive_;
-        auto count = [this, alive](bool interstitial, bool shown) {
-            if (alive.expired() || !*alive.lock()) return;
+        auto count = [this](bool interstitial, bool shown) {
             Ads& a = interstitial ? Current().interstitial : Current().rewarded;
             (shown ? a.shown : a.failed)++;
         };
-        ads.onInterstitialAdOpened.Subscribe([count] { count(true, true); });
-        ads.onInterstitialAdShowFailed.Subscribe([count](const AdError&) { count(true, false); });
-        ads.onRewardedVideoAdOpened.Subscribe([count] { count(false, true); });
-        ads.onRewardedVideoAdShowFailed.Subscribe([count](const AdError&) { count(false, false); });
+        adConnections_.push_back(ads.onInterstitialAdOpened.Subscribe([count] { count(true, true); }));
+        adConnections_.push_back(ads.onInterstitialAdShowFailed.Subscribe([count](const AdError&) { count(true, false); }));
+        adConnections_.push_back(ads.onRewardedVideoAdOpened.Subscribe([count] { count(false, true); }));
+        adConnections_.push_back(ads.onRewardedVideoAdShowFailed.Subscribe([count](const AdError&) { count(false, false); }));
         // A rewarded video in the bonus level turns one card.
-        ads.onRewardedVideoAdRewarded.Subscribe([this, alive](const AdPlacement&) {
-            if (alive.expired() || !*alive.lock() || !inBonus_) return;
-            Current().bonusCards++;
-        });
+        adConnections_.push_back(ads.onRewardedVideoAdRewarded.Subscribe([this](const AdPlacement&) {
+            if (inBonus_) Current().bonusCards++;
+        }));
     }
     Open(OwnBigLevel());
 }

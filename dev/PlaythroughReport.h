@@ -2,11 +2,11 @@
 #include <chrono>
 #include <iosfwd>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/EventHandler.h"
+#include "platform/sdk/SdkConnection.h"
 
 class Engine;
 
@@ -87,6 +87,5 @@ private:
     bool completed_ = false;
     std::string failure_;
     bool subscribed_ = false;
-    // The advertising network outlives this report only in a run; a flag stops late notices.
-    std::shared_ptr<bool> alive_;
+    std::vector<SdkConnection> adConnections_;
 };

@@ -14,16 +14,15 @@ public:
     std::vector<std::string> urls;
 };
 
-// Every engine gets its record when it is made: adding a module later, from inside a frame
-// (a tap on the rating dialog's store button), would pull the module list from under the
-// loop that is running it.
-const bool kRecordInstalled = (Engine::AddModuleInstaller([](Engine& e) { e.AddModule(std::make_unique<OpenedUrlRecord>()); }), true);
-
 std::vector<std::string>& CurrentRecord() {
-    static std::vector<std::string> withoutEngine;
     Engine* engine = Engine::Current();
-    auto* record = engine ? engine->GetModule<OpenedUrlRecord>() : nullptr;
-    return record ? record->urls : withoutEngine;
+    if (!engine) {
+        static std::vector<std::string> withoutEngine;
+        return withoutEngine;
+    }
+    auto* record = engine->GetModule<OpenedUrlRecord>();
+    if (!record) record = static_cast<OpenedUrlRecord*>(&engine->AddModule(std::make_unique<OpenedUrlRecord>()));
+    return record->urls;
 }
 
 }  // namespace

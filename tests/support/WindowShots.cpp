@@ -9,10 +9,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/render/GlRenderBackend.h"
+#include "platform/backends/render/GlRenderBackend.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "tests/support/HiddenWindow.h"
+#include "platform/backends/render/SdlBackends.h"
 
 bool WindowShots::Attach(Engine& engine, int width, int height, std::string& error) {
     gl_ = AttachHiddenWindow(engine, width, height, error);

@@ -5,7 +5,7 @@
 #include "core/StaticConfig.h"
 #include "data/DataManager.h"
 #include "localization/I18N.h"
-#include "platform/audio/SystemLocale.h"
+#include "platform/core/SystemLocale.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/PlayerPrefs.h"

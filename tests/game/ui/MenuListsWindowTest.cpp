@@ -6,7 +6,7 @@
 #include "core/StaticConfig.h"
 #include "data/DataManager.h"
 #include "localization/I18N.h"
-#include "platform/audio/SystemLocale.h"
+#include "platform/core/SystemLocale.h"
 #include "platform/store/PlayerPrefs.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/WindowShots.h"

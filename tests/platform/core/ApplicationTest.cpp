@@ -16,7 +16,7 @@ public:
     }
 };
 
-TEST_F(ApplicationTest, AnAddressOpenedInsideAFrameIsRecordedWithoutTouchingTheModuleList) {
+TEST_F(ApplicationTest, AnAddressOpenedInsideAFrameIsRecorded) {
     engine().AddModule(std::make_unique<OpenFromFrame>());
     Step(5);
     ASSERT_EQ(Application::OpenedUrls().size(), 3u);
