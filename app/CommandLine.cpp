@@ -92,6 +92,20 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto* v = value("--gallery");
             if (!v) return std::nullopt;
             cl.gallery = *v;
+        } else if (a == "--window") {
+            auto* v = value("--window");
+            if (!v) return std::nullopt;
+            size_t x = v->find('x');
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), cl.windowWidth) ||
+                !ParseNumber(v->substr(x + 1), cl.windowHeight) || cl.windowWidth < 64 || cl.windowHeight < 64 ||
+                cl.windowWidth > 8192 || cl.windowHeight > 8192) {
+                error = "--window needs a size like 540x960, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--menu-shots") {
+            auto* v = value("--menu-shots");
+            if (!v) return std::nullopt;
+            cl.menuShots = *v;
         } else if (a == "--render-test") {
             auto* v = value("--render-test");
             if (!v) return std::nullopt;
@@ -129,6 +143,9 @@ const char* CommandLine::Usage() {
            "  --ui-gallery FILE  render every widget in its states with sample texts to FILE and exit\n"
            "  --gallery FILE     write every car picture with its id to one PNG and exit\n"
            "  --render-test FILE render the renderer's reference picture to FILE and exit\n"
+           "  --window WxH       window size in points (default 540x960; landscape letterboxes)\n"
+           "  --menu-shots DIR   pictures of the home screen, garage pages and lottery, English and\n"
+           "                     Chinese, into DIR and exit\n"
            "  --analytics-report print the analytics events and user properties stored here\n"
            "  --version          print the version and the commit it was built from\n"
            "  --help             this text\n";

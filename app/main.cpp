@@ -11,6 +11,7 @@
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
 #include "dev/CarGallery.h"
+#include "dev/MenuShots.h"
 #include "dev/Playthrough.h"
 #include "dev/RaceDevEntry.h"
 #include "dev/TrackPreview.h"
@@ -31,6 +32,10 @@ bool InstallWindow(Engine& engine, const CommandLine& cl, bool hidden) {
     SdlWindowOptions options;
     options.fullscreen = cl.fullscreen;
     options.hidden = hidden;
+    if (cl.windowWidth > 0) {
+        options.width = cl.windowWidth;
+        options.height = cl.windowHeight;
+    }
     SdlBackends backends = CreateSdlBackends(options);
     if (!backends) {
         Debug::LogError("No window can be opened (" + backends.error + "); run with --headless");
@@ -87,6 +92,8 @@ int main(int argc, char** argv) {
     config.seed = cl->seed;
     config.installModules = InstallStandardModules;
     config.firstLogLine = BuildInfo::Line();
+    // The menu pictures play on a made-up profile: never the player's own.
+    if (!cl->menuShots.empty()) config.userDir = config.configDir = cl->menuShots + "/profile";
     Engine engine(config);
     Debug::Log("Assets in " + engine.config().assetsRoot);
 
@@ -95,14 +102,21 @@ int main(int argc, char** argv) {
     if (!cl->uiGallery.empty()) return UiGallery::Render(engine, cl->uiGallery) ? 0 : 1;
     if (!cl->renderTest.empty()) return RenderTestCard::Render(engine, cl->renderTest) ? 0 : 1;
 
+    if (!cl->menuShots.empty()) {
+        if (!InstallWindow(engine, *cl, true) || !DataTableChecker::CheckAndCreateDataManager()) return 1;
+        return MenuShots::Render(engine, cl->menuShots) ? 0 : 1;
+    }
+
     bool windowed = !cl->headless;
     if (windowed || !cl->screenshot.empty()) {
         if (!InstallWindow(engine, *cl, !windowed)) return 1;
     }
     // The game cannot run without its tables; a first launch also stores car 0 as owned.
     if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
-    // The bot plays the whole game from the stored profile, through every screen.
+    // The bot plays the whole game from the stored profile, through every screen, from
+    // the home screen on as the game opens.
     if (cl->autoplay && cl->race < 0) {
+        DataManager::Instance().panelState = 0;
         Playthrough::Options run;
         run.skill = static_cast<float>(cl->skill);
         run.seed = cl->seed ? cl->seed : 1;
@@ -116,10 +130,9 @@ int main(int argc, char** argv) {
         if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;
         return engine.GetModule<Playthrough>()->Finish(std::cout);
     }
-    // Until the main menu exists, the game opens on the matching screen of the player's
-    // current race (or of the one asked for with --race).
+    // The game opens on the home screen; --race opens one race on its matching screen.
     RaceDevEntry::Options race;
-    race.race = cl->race >= 0 ? cl->race : DataManager::Instance().leve;
+    race.race = cl->race;
     race.autoplay = cl->autoplay;
     race.skill = static_cast<float>(cl->skill);
     race.seed = cl->seed ? cl->seed : 1;
@@ -129,7 +142,12 @@ int main(int argc, char** argv) {
         std::printf("%s\n", outcome.Line().c_str());
         return outcome.decided ? 0 : 3;
     }
-    if (!RaceDevEntry::Start(engine, race)) return 1;
+    if (cl->race >= 0) {
+        if (!RaceDevEntry::Start(engine, race)) return 1;
+    } else {
+        DataManager::Instance().panelState = 0;
+        if (!engine.LoadSceneNow(0)) return 1;
+    }
 
     int frames = cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1);
     auto start = Clock::now();

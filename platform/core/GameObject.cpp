@@ -51,6 +51,11 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+void GameObject::SetLayerRecursively(int value) {
+    layer = value;
+    for (Transform* child : transform_->children()) child->gameObject()->SetLayerRecursively(value);
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool was = activeInHierarchy();

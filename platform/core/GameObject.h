@@ -18,6 +18,8 @@ class GameObject final : public Object {
 public:
     std::string name;
     std::string tag = "Untagged";
+    // 0..31; cameras draw the renderers whose layer bit is in their culling mask.
+    int layer = 0;
 
     // Creates an object in the current scene (under `parent` when given).
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
@@ -35,6 +37,9 @@ public:
     // effective state changes.
     void SetActive(bool value);
     bool CompareTag(std::string_view t) const { return tag == t; }
+    // Puts this object and everything below it on `layer` (a model instantiated for a
+    // camera of its own).
+    void SetLayerRecursively(int layer);
 
     template <class T> T* AddComponent();
     // Adds a component by registered type name; null (and one log line) if unknown.

@@ -39,6 +39,14 @@ public:
             if (key == "tag") {
                 if (value.isString()) { node->tag = value.asString(); node->hasTag = true; }
                 else Fail(node->path, "\"tag\" must be a string");
+            } else if (key == "layer") {
+                if (value.isNumber() && value.asDouble() >= 0 && value.asDouble() <= 31 &&
+                    value.asDouble() == static_cast<int>(value.asDouble())) {
+                    node->layer = static_cast<int>(value.asDouble());
+                    node->hasLayer = true;
+                } else {
+                    Fail(node->path, "\"layer\" must be a whole number from 0 to 31");
+                }
             } else if (key == "active") {
                 if (value.isBool()) { node->active = value.asBool(); node->hasActive = true; }
                 else Fail(node->path, "\"active\" must be a boolean");

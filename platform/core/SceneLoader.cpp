@@ -26,6 +26,7 @@ public:
         } else {
             go = scene_.CreateGameObject(node.name, parent);
             go->tag = node.tag;
+            go->layer = node.layer;
             go->SetActive(node.active);
             go->transform()->SetLocalPosition(node.position);
             go->transform()->SetLocalRotation(node.rotation);
@@ -34,6 +35,7 @@ public:
         if (node.nested) {
             if (node.hasName) go->name = node.name;
             if (node.hasTag) go->tag = node.tag;
+            if (node.hasLayer) go->layer = node.layer;
             if (node.hasActive) go->SetActive(node.active);
             if (node.hasPosition) go->transform()->SetLocalPosition(node.position);
             if (node.hasRotation) go->transform()->SetLocalRotation(node.rotation);
@@ -124,6 +126,7 @@ void CloneTree(const GameObject& src, Scene& scene, Transform* parent, TreeMap& 
                std::vector<std::pair<const Component*, Component*>>& pairs, GameObject*& out) {
     GameObject* go = scene.CreateGameObject(src.name, parent);
     go->tag = src.tag;
+    go->layer = src.layer;
     go->SetActive(src.activeSelf());
     Transform* t = go->transform();
     t->SetLocalPosition(src.transform()->localPosition());

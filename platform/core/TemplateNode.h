@@ -24,11 +24,12 @@ struct TemplateComponent {
 struct TemplateNode {
     std::string name = "GameObject";
     std::string tag = "Untagged";
+    int layer = 0;
     bool active = true;
     Vector3 position{};
     Quaternion rotation{};
     Vector3 scale{1, 1, 1};
-    bool hasName = false, hasTag = false, hasActive = false, hasPosition = false, hasRotation = false, hasScale = false;
+    bool hasName = false, hasTag = false, hasActive = false, hasPosition = false, hasRotation = false, hasScale = false, hasLayer = false;
     const Prefab* nested = nullptr;
     std::vector<TemplateComponent> components;
     std::vector<std::unique_ptr<TemplateNode>> children;

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/RenderWorld.h"
 
 REGISTER_COMPONENT(Camera, "Camera") {
@@ -14,7 +15,14 @@ REGISTER_COMPONENT(Camera, "Camera") {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("clearFlags", &Camera::clearFlags)
-        .Field("depth", &Camera::depth);
+        .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("targetTexture", &Camera::targetTexture)
+        .Field("ownLighting", &Camera::ownLighting)
+        .Field("lightDirection", &Camera::lightDirection)
+        .Field("lightColor", &Camera::lightColor)
+        .Field("ambientSkyColor", &Camera::ambientSkyColor)
+        .Field("ambientGroundColor", &Camera::ambientGroundColor);
 }
 
 void Camera::OnEnable() { RenderWorld::Join(gameObject()->scene()->State<RenderWorld>().cameras, this); }
@@ -30,7 +38,10 @@ Camera* Camera::main() {
         if (c->CompareTag("MainCamera")) return c;
     for (Camera* c : world->cameras)
         if (c->name() == "Main Camera") return c;
-    return world->cameras.front();
+    // A camera that draws into a panel's picture is never the one the player looks through.
+    for (Camera* c : world->cameras)
+        if (!c->targetTexture) return c;
+    return nullptr;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world, int screenWidth, int screenHeight) const {

@@ -3,8 +3,13 @@
 #include "platform/core/Color.h"
 #include "platform/core/Vector3.h"
 
+class RenderTexture;
+
 // A perspective camera looking along its object's +Z. Cameras draw in ascending `depth`;
-// the first one clears to its background colour.
+// the first one of each target clears to its background colour. A camera with a
+// `targetTexture` draws into it (before the screen's cameras) instead of the screen, and
+// every camera draws only the renderers whose object layer is in its `cullingMask`. A
+// texture's camera is skipped while no image shows the texture.
 class Camera final : public Behaviour {
 public:
     enum class ClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };
@@ -15,9 +20,21 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     ClearFlags clearFlags = ClearFlags::SolidColor;
     int depth = 0;
+    // Bit n set: objects on layer n are drawn. All layers by default.
+    int cullingMask = -1;
+    // Null draws to the screen. Owned by the resource cache (or by the code that made it).
+    RenderTexture* targetTexture = nullptr;
+    // A light of its own instead of the scene's sun, ambient and fog: a model shown in a
+    // panel is lit the same whatever the race scene around it looks like.
+    bool ownLighting = false;
+    Vector3 lightDirection{-0.3f, -0.6f, 0.75f};  // direction the light travels
+    Color lightColor{0.55f, 0.53f, 0.50f, 1};
+    Color ambientSkyColor{0.62f, 0.64f, 0.70f, 1};
+    Color ambientGroundColor{0.34f, 0.32f, 0.33f, 1};
 
     // The camera of the object tagged "MainCamera", else of the object named "Main Camera",
-    // else the first enabled camera of the current scene; null when there is none.
+    // else the first enabled camera of the current scene that draws to the screen; null
+    // when there is none.
     static Camera* main();
 
     // World point to pixels (origin bottom-left, z = distance along the view), for a

@@ -13,10 +13,12 @@ struct Billboard {
     Vector3 position;
     float size = 0.2f;
     Color color = Color::white();
+    int layer = 0;  // of the particle system's object
 };
 
 class Material;
 class Mesh;
+class RenderTexture;
 class Texture2D;
 
 // One camera's view, with matrices in GL conventions (column-major, clip z in -1..1).
@@ -26,6 +28,9 @@ struct RenderView {
     float fieldOfView = 60, nearClip = 0.3f, farClip = 1000;
     Color background;
     int clearFlags = 0;  // Camera::ClearFlags
+    int cullingMask = -1;
+    const RenderTexture* target = nullptr;  // null: the screen
+    int width = 0, height = 0;              // pixels of the target
     float view[16]{}, projection[16]{}, viewProjection[16]{};
 };
 
@@ -41,6 +46,9 @@ struct RenderPass {
     std::vector<DrawItem> opaque;       // any order; the renderer batches them
     std::vector<DrawItem> transparent;  // far to near
     int culled = 0;                     // renderers left out by the frustum or the fog
+    // The camera's own light (no fog) in place of the frame's environment.
+    bool ownLighting = false;
+    RenderSettingsState lighting;
 };
 
 struct ShadowItem {
@@ -48,6 +56,7 @@ struct ShadowItem {
     float yawDegrees = 0;
     Vector2 size;
     float opacity = 0.5f;
+    int layer = 0;
 };
 
 // A screen-space textured quad drawn over the 3D view, in pixels with the origin at the
@@ -64,7 +73,9 @@ struct OverlayQuad {
 struct RenderFrame {
     int width = 0, height = 0;
     RenderSettingsState environment;
-    std::vector<RenderPass> passes;  // ascending camera depth
+    // Cameras that draw into textures first, then the screen's; each group in ascending
+    // camera depth.
+    std::vector<RenderPass> passes;
     std::vector<ShadowItem> shadows;
     std::vector<Billboard> particles;  // from the scene's particle systems
     std::vector<OverlayQuad> overlay;

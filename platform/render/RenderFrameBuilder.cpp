@@ -20,6 +20,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/RenderWorld.h"
 
 namespace {
@@ -40,6 +41,10 @@ void MakeView(const Camera& cam, int width, int height, RenderView& v) {
     v.farClip = std::max(cam.farClipPlane, v.nearClip * 1.01f);
     v.background = cam.backgroundColor;
     v.clearFlags = static_cast<int>(cam.clearFlags);
+    v.cullingMask = cam.cullingMask;
+    v.target = cam.targetTexture;
+    v.width = width;
+    v.height = height;
     // The world is left-handed with +Z forward; GL looks down -Z, so mirror Z after the
     // inverse camera pose.
     glm::mat4 pose = glm::translate(glm::mat4(1), glm::vec3(v.position.x, v.position.y, v.position.z)) *
@@ -79,22 +84,42 @@ void RenderFrameBuilder::Build(Scene& scene, int width, int height, RenderFrame&
     frame.overlay.clear();
     RenderWorld& world = scene.State<RenderWorld>();
 
-    std::vector<Camera*> cameras = world.cameras;
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Pictures first, so the screen's overlay shows this frame's drawing of them.
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.cameras)
+        if (!c->targetTexture || c->targetTexture->viewers() > 0) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
+        bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    });
     frame.passes.resize(cameras.size());
 
-    const RenderSettingsState& env = frame.environment;
     for (size_t ci = 0; ci < cameras.size(); ++ci) {
         RenderPass& pass = frame.passes[ci];
         pass.opaque.clear();
         pass.transparent.clear();
         pass.culled = 0;
-        MakeView(*cameras[ci], width, height, pass.view);
+        const Camera& cam = *cameras[ci];
+        if (const RenderTexture* target = cam.targetTexture) MakeView(cam, target->width(), target->height(), pass.view);
+        else MakeView(cam, width, height, pass.view);
+        pass.ownLighting = cam.ownLighting;
+        if (cam.ownLighting) {
+            pass.lighting = RenderSettingsState{};
+            pass.lighting.fog = false;
+            pass.lighting.sunDirection = cam.lightDirection;
+            pass.lighting.sunColor = cam.lightColor;
+            pass.lighting.ambientSkyColor = cam.ambientSkyColor;
+            pass.lighting.ambientGroundColor = cam.ambientGroundColor;
+        }
+        const RenderSettingsState& env = cam.ownLighting ? pass.lighting : frame.environment;
+        const auto mask = static_cast<uint32_t>(cam.cullingMask);
         glm::vec4 planes[6];
         FrustumPlanes(pass.view.viewProjection, planes);
         glm::vec3 eye(pass.view.position.x, pass.view.position.y, pass.view.position.z);
 
         for (MeshRenderer* r : world.renderers) {
+            if (!(mask >> (r->gameObject()->layer & 31) & 1u)) continue;
             MeshFilter* filter = r->GetComponent<MeshFilter>();
             Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
             if (!mesh || mesh->triangles.empty()) continue;
@@ -133,10 +158,12 @@ void RenderFrameBuilder::Build(Scene& scene, int width, int height, RenderFrame&
 
     for (BlobShadow* s : world.shadows) {
         Transform* t = s->transform();
-        frame.shadows.push_back({t->position() + s->offset, t->eulerAngles().y, s->size, std::clamp(s->opacity, 0.0f, 1.0f)});
+        frame.shadows.push_back({t->position() + s->offset, t->eulerAngles().y, s->size, std::clamp(s->opacity, 0.0f, 1.0f),
+                                 s->gameObject()->layer});
     }
     if (AnimationSystem* anim = scene.FindState<AnimationSystem>())
         for (const ParticleSystem* ps : anim->particleSystems())
-            for (const Particle& p : ps->particles()) frame.particles.push_back({p.position, p.size, p.color});
+            for (const Particle& p : ps->particles())
+                frame.particles.push_back({p.position, p.size, p.color, ps->gameObject()->layer});
     for (auto& hook : Hooks()) hook(scene, frame);
 }

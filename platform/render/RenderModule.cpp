@@ -19,6 +19,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFile.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Texture2D.h"
 
@@ -71,6 +72,19 @@ const bool kRenderInstalled = [] {
             return nullptr;
         }
         return material;
+    });
+    Resources::RegisterLoader<RenderTexture>({".rendertexture.json"}, [](const std::string& file, const std::string& path) -> std::unique_ptr<Asset> {
+        std::vector<uint8_t> bytes;
+        if (!ReadBytes(file, bytes)) return nullptr;
+        std::string error;
+        JsonValue doc = JsonValue::Parse(std::string(bytes.begin(), bytes.end()), &error);
+        int width = 0, height = 0;
+        if (error.empty()) RenderTexture::FromJson(doc, width, height, error);
+        if (!error.empty()) {
+            Debug::LogError("Render texture " + path + ": " + error);
+            return nullptr;
+        }
+        return std::make_unique<RenderTexture>(width, height);
     });
     return true;
 }();

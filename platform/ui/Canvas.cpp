@@ -46,16 +46,18 @@ void Canvas::UpdateScale(int screenWidth, int screenHeight) {
     RectTransform* rt = GetComponent<RectTransform>();
     if (!rt || !isRootCanvas()) return;
     CanvasScaler* scaler = GetComponent<CanvasScaler>();
-    float s = scaler && scaler->enabled() ? scaler->ScaleFor(screenWidth, screenHeight) : 1.0f;
-    float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    bool scaled = scaler && scaler->enabled();
+    int covered = scaled ? scaler->CoveredWidth(screenWidth, screenHeight) : screenWidth;
+    float s = scaled ? scaler->ScaleFor(covered, screenHeight) : 1.0f;
+    float sw = static_cast<float>(screenWidth), w = static_cast<float>(covered), h = static_cast<float>(screenHeight);
     scale_ = s;
     rt->drivenByCanvas_ = true;
     rt->anchorMin_ = rt->anchorMax_ = {0, 0};
     rt->pivot_ = {0.5f, 0.5f};
     rt->sizeDelta_ = {w / s, h / s};
-    rt->anchoredPosition_ = {w * 0.5f, h * 0.5f};
+    rt->anchoredPosition_ = {sw * 0.5f, h * 0.5f};
     Transform* t = transform();
-    Vector3 pos{w * 0.5f, h * 0.5f, 0}, scale{s, s, 1};
+    Vector3 pos{sw * 0.5f, h * 0.5f, 0}, scale{s, s, 1};
     if (t->position() != pos) t->SetPosition(pos);
     if (t->localScale() != scale) t->SetLocalScale(scale);
 }

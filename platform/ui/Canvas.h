@@ -9,8 +9,9 @@
 
 class GameObject;
 
-// The root of a user interface drawn over the 3D view. A root canvas covers the screen;
-// its CanvasScaler (if any) sets how many pixels a reference unit is. Canvases draw in
+// The root of a user interface drawn over the 3D view. A root canvas covers the screen
+// (or its letterboxed middle); its CanvasScaler (if any) sets how many pixels a reference
+// unit is. Canvases draw in
 // ascending `sortingOrder` (later enabled first among equals) and the highest one under a
 // pointer gets it first. Layout, rectangles and the draw list are refreshed once per frame
 // after LateUpdate, and on ForceUpdateCanvases.

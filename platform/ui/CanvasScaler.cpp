@@ -10,7 +10,14 @@ REGISTER_COMPONENT(CanvasScaler, "CanvasScaler") {
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
         .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-        .Field("scaleFactor", &CanvasScaler::scaleFactor);
+        .Field("scaleFactor", &CanvasScaler::scaleFactor)
+        .Field("letterbox", &CanvasScaler::letterbox);
+}
+
+int CanvasScaler::CoveredWidth(int screenWidth, int screenHeight) const {
+    if (!letterbox || referenceResolution.x <= 0 || referenceResolution.y <= 0) return screenWidth;
+    float shaped = static_cast<float>(screenHeight) * referenceResolution.x / referenceResolution.y;
+    return std::max(1, std::min(screenWidth, static_cast<int>(std::lround(shaped))));
 }
 
 float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {

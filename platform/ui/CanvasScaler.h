@@ -19,6 +19,11 @@ public:
     float matchWidthOrHeight = 0;
     // Pixels per unit for ConstantPixelSize.
     float scaleFactor = 1;
+    // A screen wider than the reference's shape gets a canvas of the reference's shape,
+    // centred, instead of a stretched one: a portrait game in a landscape window.
+    bool letterbox = false;
 
     float ScaleFor(int screenWidth, int screenHeight) const;
+    // The screen width the canvas covers: all of it, or the letterboxed middle.
+    int CoveredWidth(int screenWidth, int screenHeight) const;
 };

@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
 namespace {
@@ -254,6 +255,13 @@ struct GpuTexture {
     uint64_t version = 0;
 };
 
+// A camera's picture: colour texture and depth buffer, keyed by the uid of the render
+// texture's colour buffer, which is what images bind.
+struct GpuTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+};
+
 // Interleaved vertex as uploaded.
 struct Vertex {
     float pos[3];
@@ -332,6 +340,7 @@ public:
     ~GlRendererImpl() override {
         for (auto& [uid, m] : meshes_) FreeMesh(m);
         for (auto& [uid, t] : textures_) glDeleteTextures(1, &t.id);
+        for (auto& [uid, t] : targets_) FreeTarget(t);
         for (const Program* p : {&mesh_, &shadow_, &particle_, &overlay_})
             if (p->id) glDeleteProgram(p->id);
         glDeleteBuffers(1, &instanceVbo_);
@@ -358,15 +367,27 @@ public:
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
 
-        if (frame.passes.empty()) {
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
+        bool screenCleared = false;
+        const RenderTexture* bound = nullptr;
         for (size_t i = 0; i < frame.passes.size(); ++i) {
             const RenderPass& pass = frame.passes[i];
+            const RenderTexture* target = pass.view.target;
+            // The first camera of each target clears it whatever its flags say.
+            bool first = i == 0 || frame.passes[i - 1].view.target != target;
+            if (target) {
+                BindTarget(*target);
+                bound = target;
+            } else if (bound || !screenCleared) {
+                if (bound) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glViewport(0, 0, frame.width, frame.height);
+                bound = nullptr;
+                first = !screenCleared;
+                screenCleared = true;
+            }
             const Color& bg = pass.view.background;
-            if (pass.view.clearFlags == 0 || i == 0) {
-                glClearColor(bg.r, bg.g, bg.b, 1);
+            if (pass.view.clearFlags == 0 || first) {
+                // A picture keeps its background's alpha, so a panel shows through its corners.
+                glClearColor(bg.r, bg.g, bg.b, target ? bg.a : 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             } else if (pass.view.clearFlags == 1) {
                 glClear(GL_DEPTH_BUFFER_BIT);
@@ -375,6 +396,12 @@ public:
             DrawShadows(frame, pass);
             DrawMeshes(frame, pass, pass.transparent, true);
             DrawParticles(frame, pass);
+        }
+        if (bound) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, frame.width, frame.height);
+        if (!screenCleared) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         DrawOverlay(frame);
         glBindVertexArray(0);
@@ -401,7 +428,7 @@ public:
 
 private:
     void SetEnvironment(const Program& p, const RenderFrame& frame, const RenderPass& pass) {
-        const RenderSettingsState& e = frame.environment;
+        const RenderSettingsState& e = pass.ownLighting ? pass.lighting : frame.environment;
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, pass.view.viewProjection);
         glUniform3f(p.eye, pass.view.position.x, pass.view.position.y, pass.view.position.z);
         Vector3 sun = e.sunDirection.normalized();
@@ -422,17 +449,60 @@ private:
         m = {};
     }
 
+    void FreeTarget(GpuTarget& t) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+        t = {};
+    }
+
+    // Makes (or remakes, after a resize) the target's buffers and draws into them.
+    void BindTarget(const RenderTexture& rt) {
+        const Texture2D& key = *rt.colorBuffer();
+        GpuTarget& t = targets_[key.uid()];
+        if (t.fbo && (t.width != rt.width() || t.height != rt.height())) FreeTarget(t);
+        if (!t.fbo) {
+            t.width = rt.width();
+            t.height = rt.height();
+            glGenTextures(1, &t.color);
+            glBindTexture(GL_TEXTURE_2D, t.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glGenRenderbuffers(1, &t.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+            glGenFramebuffers(1, &t.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                Debug::LogError("Render texture " + rt.path() + ": the GL driver refused its buffers");
+            key.MarkUploaded();
+            overlayValid_ = false;  // images of it now sample the new buffer, flipped
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glViewport(0, 0, t.width, t.height);
+    }
+
     void ReleaseDead() {
         for (uint64_t uid : Mesh::TakeReleasedUids())
             if (auto it = meshes_.find(uid); it != meshes_.end()) {
                 FreeMesh(it->second);
                 meshes_.erase(it);
             }
-        for (uint64_t uid : Texture2D::TakeReleasedUids())
+        for (uint64_t uid : Texture2D::TakeReleasedUids()) {
             if (auto it = textures_.find(uid); it != textures_.end()) {
                 glDeleteTextures(1, &it->second.id);
                 textures_.erase(it);
             }
+            if (auto it = targets_.find(uid); it != targets_.end()) {
+                FreeTarget(it->second);
+                targets_.erase(it);
+            }
+        }
     }
 
     GpuMesh& Upload(const Mesh& mesh) {
@@ -499,6 +569,8 @@ private:
     }
 
     GLuint TextureFor(const Texture2D* tex) {
+        if (tex && !targets_.empty())
+            if (auto it = targets_.find(tex->uid()); it != targets_.end()) return it->second.color;
         if (!tex || tex->width() <= 0 || tex->height() <= 0 ||
             tex->pixels().size() < static_cast<size_t>(tex->width()) * static_cast<size_t>(tex->height()) * 4)
             return whiteTexture_;
@@ -587,9 +659,14 @@ private:
     void DrawShadows(const RenderFrame& frame, const RenderPass& pass) {
         if (frame.shadows.empty()) return;
         scratch_.clear();
-        for (const ShadowItem& s : frame.shadows)
+        GLsizei count = 0;
+        for (const ShadowItem& s : frame.shadows) {
+            if (!InMask(pass, s.layer)) continue;
+            ++count;
             scratch_.insert(scratch_.end(), {s.position.x, s.position.y, s.position.z, s.yawDegrees * Mathf::Deg2Rad,
                                              s.size.x, s.size.y, s.opacity, 0.0f});
+        }
+        if (count == 0) return;
         glUseProgram(shadow_.id);
         SetEnvironment(shadow_, frame, pass);
         glEnable(GL_BLEND);
@@ -598,7 +675,7 @@ private:
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
-        DrawQuads(static_cast<GLsizei>(frame.shadows.size()));
+        DrawQuads(count);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
@@ -608,9 +685,14 @@ private:
     void DrawParticles(const RenderFrame& frame, const RenderPass& pass) {
         if (frame.particles.empty()) return;
         scratch_.clear();
-        for (const Billboard& b : frame.particles)
+        GLsizei count = 0;
+        for (const Billboard& b : frame.particles) {
+            if (!InMask(pass, b.layer)) continue;
+            ++count;
             scratch_.insert(scratch_.end(), {b.position.x, b.position.y, b.position.z, b.size, b.color.r, b.color.g, b.color.b,
                                              b.color.a});
+        }
+        if (count == 0) return;
         glUseProgram(particle_.id);
         SetEnvironment(particle_, frame, pass);
         Vector3 right = pass.view.rotation * Vector3::right(), up = pass.view.rotation * Vector3::up();
@@ -620,11 +702,15 @@ private:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        DrawQuads(static_cast<GLsizei>(frame.particles.size()));
+        DrawQuads(count);
         glEnable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        stats_.particles += static_cast<int>(frame.particles.size());
+        stats_.particles += count;
+    }
+
+    static bool InMask(const RenderPass& pass, int layer) {
+        return (static_cast<uint32_t>(pass.view.cullingMask) >> (layer & 31)) & 1u;
     }
 
     // Instanced unit quads with two vec4 attributes per instance taken from scratch_.
@@ -653,13 +739,16 @@ private:
         for (size_t start = 0; start < quads.size();) {
             const Texture2D* t = quads[start].texture;
             OverlayRun run{t, drawn, 0};
+            const bool flip = t && targets_.count(t->uid());
             for (; start < quads.size() && quads[start].texture == t; ++start) {
                 const OverlayQuad& q = quads[start];
                 // Nothing to blend: fully transparent or empty quads cost fill and vertices.
                 if (q.color.a <= 0 || q.x1 == q.x0 || q.y1 == q.y0) continue;
                 const float c[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
-                const float corners[4][4] = {{q.x0, q.y0, q.u0, q.v1}, {q.x1, q.y0, q.u1, q.v1},
-                                             {q.x1, q.y1, q.u1, q.v0}, {q.x0, q.y1, q.u0, q.v0}};
+                // A camera's picture has its first row at the bottom, unlike uploaded images.
+                float v0 = flip ? 1 - q.v0 : q.v0, v1 = flip ? 1 - q.v1 : q.v1;
+                const float corners[4][4] = {{q.x0, q.y0, q.u0, v1}, {q.x1, q.y0, q.u1, v1},
+                                             {q.x1, q.y1, q.u1, v0}, {q.x0, q.y1, q.u0, v0}};
                 for (const auto& k : corners) scratch_.insert(scratch_.end(), {k[0], k[1], k[2], k[3], c[0], c[1], c[2], c[3]});
                 ++run.count;
             }
@@ -712,6 +801,7 @@ private:
     GLuint instanceVbo_ = 0, quadVbo_ = 0, quadVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0, overlayVao_ = 0, whiteTexture_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
+    std::unordered_map<uint64_t, GpuTarget> targets_;
     std::vector<const DrawItem*> order_;
     std::vector<Instance> instances_;
     std::vector<float> scratch_;
