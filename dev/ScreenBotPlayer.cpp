@@ -22,11 +22,17 @@ ScreenBotPlayer& ScreenBotPlayer::Install(Engine& engine, const Options& options
 void ScreenBotPlayer::OnSceneUnloading(Scene&) {
     pointer_.Forget();
     open_.clear();
+    canvas_ = nullptr;
+    canvasSought_ = false;
 }
 
 void ScreenBotPlayer::OnFrameBegin(Engine& engine) {
     if (!engine.hasScene()) return;
-    GameObject* canvas = PointerDriver::Find("Canvas");
+    if (!canvasSought_) {
+        canvas_ = PointerDriver::Find("Canvas");
+        canvasSought_ = true;
+    }
+    GameObject* canvas = canvas_.get();
     for (Open& o : open_) o.seen = false;
     if (canvas) {
         Transform* t = canvas->transform();

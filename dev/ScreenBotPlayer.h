@@ -7,6 +7,8 @@
 #include "dev/PointerDriver.h"
 #include "dev/ScreenBots.h"
 #include "platform/core/EngineModule.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 // --autoplay: every frame, runs the screen bot of each open panel of "Canvas" (topmost
 // first). It lives with the engine, so it plays on across scene changes.
@@ -37,4 +39,6 @@ private:
     std::mt19937_64 random_;
     PointerDriver pointer_;
     std::vector<Open> open_;
+    Ref<GameObject> canvas_;  // this scene's "Canvas", looked up once
+    bool canvasSought_ = false;
 };

@@ -1,16 +1,24 @@
-// The power-up guide: claim the gift, then use the piece it shows, which starts the race.
+// The power-up guide: read the gift, claim it, then use the piece it shows, which starts
+// the race.
 #include "dev/ScreenBots.h"
 #include "platform/core/GameObject.h"
 
+namespace {
+struct GuideBot {
+    float claimedAt = -1;
+};
+
+bool Shown(ScreenBotContext& ctx, const char* child) {
+    GameObject* go = PointerDriver::Find(ctx.Path(child));
+    return go && go->activeInHierarchy();
+}
+}  // namespace
+
 REGISTER_SCREEN_BOT(PanelPropGuide) {
-    if (ctx.secondsOpen < 0.5f) return;  // a player reads it first
-    for (const char* button : {"BtnHuDun", "BtnChongFeng"}) {
-        GameObject* go = PointerDriver::Find(ctx.Path(button));
-        if (go && go->activeInHierarchy()) {
-            ctx.pointer.Tap(ctx.Path(button));
-            return;
-        }
-    }
+    GuideBot& bot = ctx.State<GuideBot>();
     for (const char* card : {"ImgHuDun/BtnLingQu", "ImgChongFeng/BtnLingQu"})
-        if (GameObject* go = PointerDriver::Find(ctx.Path(card)); go && go->activeInHierarchy()) ctx.pointer.Tap(ctx.Path(card));
+        if (ctx.secondsOpen > 1.5f && Shown(ctx, card) && ctx.pointer.Tap(ctx.Path(card))) bot.claimedAt = ctx.secondsOpen;
+    if (bot.claimedAt < 0 || ctx.secondsOpen < bot.claimedAt + 1) return;
+    for (const char* button : {"BtnHuDun", "BtnChongFeng"})
+        if (Shown(ctx, button)) ctx.pointer.Tap(ctx.Path(button));
 }

@@ -119,8 +119,9 @@ void Summary(const char* label, const Tally& t) {
     std::printf("  win rate by big level:");
     for (const auto& [band, wr] : t.byBand)
         std::printf("  %d-%d %.0f %%", band * 20 + 1, band * 20 + 20, wr.second ? 100.0 * wr.first / wr.second : 0.0);
-    // Wall time includes building each race; simulated time includes its 3 s countdown.
-    const double simulated = t.simulated + 3.0 * t.races;
+    // Wall time includes building each race; simulated time includes its matching screen
+    // (2.5 s) and countdown (3 s).
+    const double simulated = t.simulated + 5.5 * t.races;
     std::printf("\n  simulated %.0f s in %.1f s of wall time (%.0f times real time, %.0f ms per race)\n", simulated,
                 t.wall, t.wall > 0 ? simulated / t.wall : 0.0, t.races ? 1000.0 * t.wall / t.races : 0.0);
 }

@@ -38,8 +38,18 @@ void ButtonKeys::Awake() {
     }
 }
 
+bool ButtonKeys::AnyHeld() const {
+    return std::any_of(codes_.begin(), codes_.end(), [](int c) { return Input::GetKey(static_cast<KeyCode>(c)); });
+}
+
+void ButtonKeys::OnEnable() { armed_ = !AnyHeld(); }
+
 void ButtonKeys::Update() {
-    const bool held = std::any_of(codes_.begin(), codes_.end(), [](int c) { return Input::GetKey(static_cast<KeyCode>(c)); });
+    const bool held = AnyHeld();
+    if (!armed_) {
+        armed_ = !held;
+        return;
+    }
     if (held == down_) return;
     down_ = held;
     RectTransform* rt = GetComponent<RectTransform>();

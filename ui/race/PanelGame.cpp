@@ -117,23 +117,23 @@ void PanelGame::OnBtnMouseDown() { DataManager::Instance().btnMouseDown = true; 
 void PanelGame::OnBtnMouseUp() { DataManager::Instance().btnMouseDown = false; }
 
 void PanelGame::OnClickBtnChongFeng() {
-    DataManager& dm = DataManager::Instance();
-    if (dm.kaiQiChongFeng) return;
-    const PropButton::Paid paid = PropButton::Pay(1);
-    if (paid == PropButton::Paid::No) return;
-    PropButton::SwitchOn(1, gameControl.get());
-    if (paid == PropButton::Paid::FromStock) EventCenter::Broadcast(EventTypeGame::UpdateProp);
-    ThirdSdkEventController::Instance().Event52(dm.leve);
+    if (!DataManager::Instance().kaiQiChongFeng) Use(1);
 }
 
 void PanelGame::OnClickBtnHuDun() {
     DataManager& dm = DataManager::Instance();
-    if (dm.kaiQiHuDun || dm.tuiHui) return;
-    const PropButton::Paid paid = PropButton::Pay(0);
+    if (!dm.kaiQiHuDun && !dm.tuiHui) Use(0);
+}
+
+// Pays first, so the gold and the switch go together: a refused payment changes nothing.
+void PanelGame::Use(int propId) {
+    const PropButton::Paid paid = PropButton::Pay(propId);
     if (paid == PropButton::Paid::No) return;
-    PropButton::SwitchOn(0, gameControl.get());
+    PropButton::SwitchOn(propId, gameControl.get());
     if (paid == PropButton::Paid::FromStock) EventCenter::Broadcast(EventTypeGame::UpdateProp);
-    ThirdSdkEventController::Instance().Event51(dm.leve);
+    ThirdSdkEventController& events = ThirdSdkEventController::Instance();
+    if (propId == 1) events.Event52(DataManager::Instance().leve);
+    else events.Event51(DataManager::Instance().leve);
 }
 
 // The charge's price must not change under the player while the shield pushes the car back.

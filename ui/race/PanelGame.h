@@ -41,6 +41,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void Use(int propId);
     void ShowPropButtons();
     void FillLevelIcons();
     bool subscribed_ = false;

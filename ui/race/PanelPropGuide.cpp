@@ -6,7 +6,6 @@
 #include "localization/GetI18N.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/store/PlayerPrefs.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/UiMethodRegistry.h"
 #include "race/GameControl.h"
 #include "ui/race/PropButton.h"
@@ -32,11 +31,9 @@ void SetActive(const Ref<GameObject>& go, bool active) {
     if (GameObject* g = go.get()) g->SetActive(active);
 }
 
+// The binding turns the text's "\n" pairs into line breaks as it writes.
 void ShowGift(GetI18N* binding) {
-    if (!binding) return;
-    auto text = binding->SetTextReplace("2");
-    Text* t = binding->GetComponent<Text>();
-    if (text && t) t->text = *text;
+    if (binding) binding->SetText(binding->SetTextReplace("2"));
 }
 }  // namespace
 

@@ -27,7 +27,9 @@ void PanelReady::OnEnable() {
     if (GameControl* gc = gameControl.get()) gc->gameGo = false;
     time = 4;
     ShowTime();
-    InvokeRepeating(&PanelReady::CountDown, 0, 1);
+    // The first count at once (so "4" is never drawn), then one a second.
+    CountDown();
+    InvokeRepeating(&PanelReady::CountDown, 1, 1);
 }
 
 void PanelReady::Start() {

@@ -50,10 +50,8 @@ void PropButton::Refresh(GameObject* button, int propId, bool resetLook) {
         if (b) b->interactable = true;
         numberGo->SetActive(true);
         priceGo->SetActive(false);
-        auto* binding = numberGo->GetComponent<Script::Localization::GetI18N>();
-        auto* number = numberGo->GetComponent<Text>();
-        if (binding && number)
-            if (auto text = binding->SetTextReplace(std::to_string(stock))) number->text = *text;
+        if (auto* binding = numberGo->GetComponent<Script::Localization::GetI18N>())
+            binding->SetText(binding->SetTextReplace(std::to_string(stock)));
         return;
     }
     priceGo->SetActive(true);

@@ -19,16 +19,13 @@ REGISTER_COMPONENT(ScrJinDuTiao, "ScrJinDuTiao") {
         .Field("allLength", &ScrJinDuTiao::allLength);
 }
 
-SplineFollower* ScrJinDuTiao::Follower() const {
-    WheelDriveMy* body = target.get();
-    GameObject* follower = body ? body->curvayTarget.get() : nullptr;
-    return follower ? follower->GetComponent<SplineFollower>() : nullptr;
-}
-
 void ScrJinDuTiao::OnEnable() {
     if (!target && !targetName.empty())
         if (GameObject* body = GameObject::Find(targetName)) target = body->GetComponent<WheelDriveMy>();
-    if (!Follower()) return;
+    WheelDriveMy* body = target.get();
+    GameObject* followerGo = body ? body->curvayTarget.get() : nullptr;
+    follower_ = followerGo ? followerGo->GetComponent<SplineFollower>() : nullptr;
+    if (!follower_) return;
     Transform* shell = DataManager::FindDeepChild(target->gameObject(), "cheshen");
     auto* renderer = shell ? shell->gameObject()->GetComponent<MeshRenderer>() : nullptr;
     if (!renderer || !renderer->material || !touKui) return;
@@ -37,7 +34,7 @@ void ScrJinDuTiao::OnEnable() {
 }
 
 void ScrJinDuTiao::Update() {
-    SplineFollower* follower = Follower();
+    SplineFollower* follower = follower_.get();
     if (!follower) return;
     if (allLength == 0) allLength = follower->Length();
     if (Scrollbar* bar = scrollbar.get(); bar && allLength > 0) bar->SetValueWithoutNotify(follower->AbsolutePosition() / allLength);

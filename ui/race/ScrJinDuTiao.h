@@ -24,5 +24,5 @@ public:
     void Update() override;
 
 private:
-    SplineFollower* Follower() const;
+    Ref<SplineFollower> follower_;  // found once per showing, not every frame
 };

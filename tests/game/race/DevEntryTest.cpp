@@ -1,4 +1,5 @@
 #include "audio/MusicControl.h"
+#include "core/StaticConfig.h"
 #include "dev/PassPlanner.h"
 #include "dev/RaceDevEntry.h"
 #include "platform/anim/Animator.h"
@@ -78,20 +79,14 @@ protected:
     // The real race scene on a test track with two gates.
     void ServeTrack(int index) {
         AddCars();
-        TrackOptions track;
-        track.pieces = 4;
-        track.threeRacers = index % 2 == 0;
-        track.aiMotor = R"("MaxSpeed": 12, "accelerated": 20, "deceleration": 30)";
-        Obstacle a, b;
-        a.gate = b.gate = true;
-        a.z = 120;
-        b.z = 260;
-        track.obstacles = {a, b};
-        AddTemplate("LevelDesign/Track" + std::to_string(index), TrackJson(track));
+        ServeGateTrack(index);
     }
 };
 
+// Through the matching screen, the countdown and the drive button; on a fresh profile
+// the first race is also the shield guide's: the bot claims the gift and uses a shield.
 TEST_F(DevEntryTest, PerfectBotWinsAWholeRace) {
+    dm().propData[0].guide = 0;
     for (int race : {0, 1}) {
         SCOPED_TRACE(race);
         ServeTrack(race);
@@ -110,6 +105,10 @@ TEST_F(DevEntryTest, PerfectBotWinsAWholeRace) {
         EXPECT_GT(outcome.racers[0].finishTime, 0);
         EXPECT_EQ(outcome.racers[2].present, race % 2 == 0);
         EXPECT_NE(outcome.Line().find(" won | places player=1"), std::string::npos) << outcome.Line();
+        EXPECT_TRUE(PlayerPrefs::HasKey(StaticConfig::Instance().guidePropHuDun)) << "the guide was completed";
+        EXPECT_EQ(PlayerPrefs::GetInt(StaticConfig::Key(StaticConfig::Instance().propNumber, 0)), 1) << "two given, one used";
+        GameObject* succeedPanel = Find("Canvas/PanelSucceed");
+        EXPECT_TRUE(succeedPanel && succeedPanel->activeSelf());
         for (const std::string& e : errors()) ADD_FAILURE() << e;
         ClearLogs();
     }

@@ -183,3 +183,16 @@ void RaceTest::LoadRace(int index, const TrackOptions& options, const std::strin
     dm().jueSai = index % 2 == 1;
     LoadSceneJson(SceneJson(gameControlFields));
 }
+
+void RaceTest::ServeGateTrack(int race) {
+    TrackOptions track;
+    track.pieces = 4;
+    track.threeRacers = race % 2 == 0;
+    track.aiMotor = R"("MaxSpeed": 12, "accelerated": 20, "deceleration": 30)";
+    Obstacle a, b;
+    a.gate = b.gate = true;
+    a.z = 120;
+    b.z = 260;
+    track.obstacles = {a, b};
+    AddTemplate("LevelDesign/Track" + std::to_string(race), TrackJson(track));
+}

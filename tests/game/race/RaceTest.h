@@ -52,6 +52,9 @@ protected:
     // The race part of a scene: "Control", the three bodies, the sound desk, effects.
     static std::string SceneJson(const std::string& gameControlFields = "", const std::string& extraObjects = "");
 
+    // Serves "LevelDesign/Track" + race: four pieces, two gates the perfect bot passes,
+    // slow opponents, three racers for a qualifier (even race), two for a final.
+    void ServeGateTrack(int race);
     // Serves the track as "LevelDesign/Track" + index and loads the race scene.
     void LoadRace(int index, const TrackOptions& options, const std::string& gameControlFields = "");
 
