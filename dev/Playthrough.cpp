@@ -60,12 +60,13 @@ void Playthrough::OnFrameEnd(Engine& engine) {
 int Playthrough::Finish(std::ostream& summaryOut) {
     finished_ = true;
     const bool completed = done_ && !watch_.failed();
-    std::string failure = watch_.reason();
-    if (!done_ && failure.empty()) failure = "stopped before big level " + std::to_string(options_.untilLevel) + " on " + watch_.screen();
-    report_.End(completed, failure);
+    // A frame or time limit, or a closed window, ends the run early without failing it.
+    std::string reason = watch_.reason();
+    if (!done_ && reason.empty()) reason = "stopped before big level " + std::to_string(options_.untilLevel) + " on " + watch_.screen();
+    report_.End(completed, reason);
     bool written = true;
     if (!options_.reportPath.empty()) written = report_.Write(options_.reportPath);
     report_.PrintSummary(summaryOut);
-    if (!completed) Debug::Write(LogLevel::Info, "Autoplay stopped: " + failure);
-    return completed && written ? 0 : 1;
+    if (!completed) Debug::Write(LogLevel::Info, "Autoplay stopped: " + reason);
+    return watch_.failed() || !written ? 1 : 0;
 }

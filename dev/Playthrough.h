@@ -38,7 +38,8 @@ public:
     bool failed() const { return watch_.failed(); }
     const std::string& failure() const { return watch_.reason(); }
     // Ends the report, writes its file (when asked) and its summary to `summaryOut`, and
-    // gives the exit code: 0 completed, 1 stuck or broken or cut short.
+    // gives the exit code: 1 stuck or broken (or the report not written), else 0 (also when
+    // a frame limit or a closed window ended the run early).
     int Finish(std::ostream& summaryOut);
     PlaythroughReport& report() { return report_; }
 

@@ -40,11 +40,16 @@ REGISTER_SCREEN_BOT(PanelMain) {
             return;
         }
     }
-    if (looked < 1.8f) return;
-    visit.left = true;
+    // A button covered for now (a video over the screen) is tried again a moment later.
+    if (looked < 1.8f || ctx.framesOpen % 20 != 0) return;
     const double roll = std::uniform_real_distribution<double>(0, 1)(ctx.random);
-    if (++g_homeVisits == 1 || roll < 0.35) ctx.pointer.Tap(ctx.Path("BtnGarage"));
-    else if (roll < 0.47 && ctx.pointer.Tap(ctx.Path("BtnLevels"))) visit.overlay = "PanelLevelsList";
-    else if (roll < 0.55 && ctx.pointer.Tap(ctx.Path("BtnSet"))) visit.overlay = "PanelSetting";
-    else ctx.pointer.Tap(ctx.Path("BtnStart"));
+    bool tapped = false;
+    if (g_homeVisits == 0 || roll < 0.35) tapped = ctx.pointer.Tap(ctx.Path("BtnGarage"));
+    else if (roll < 0.47 && (tapped = ctx.pointer.Tap(ctx.Path("BtnLevels")))) visit.overlay = "PanelLevelsList";
+    else if (roll < 0.55 && (tapped = ctx.pointer.Tap(ctx.Path("BtnSet")))) visit.overlay = "PanelSetting";
+    else tapped = ctx.pointer.Tap(ctx.Path("BtnStart"));
+    if (tapped) {
+        visit.left = true;
+        ++g_homeVisits;
+    }
 }
