@@ -55,6 +55,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto* v = value("--race");
             if (!v) return std::nullopt;
             if (!ParseNumber(*v, cl.race) || cl.race < 0) { error = "--race needs a race index, got \"" + *v + "\""; return std::nullopt; }
+        } else if (a == "--race-bonus") {
+            auto* v = value("--race-bonus");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, cl.raceBonus) || cl.raceBonus < 0) { error = "--race-bonus needs a bonus index, got \"" + *v + "\""; return std::nullopt; }
         } else if (a == "--skill") {
             auto* v = value("--skill");
             if (!v) return std::nullopt;
@@ -135,6 +139,8 @@ const char* CommandLine::Usage() {
            "  --fullscreen       start in fullscreen (F11 toggles)\n"
            "  --race INDEX       play race INDEX (0-239) at once: hold Space, the mouse or a touch\n"
            "                     to drive, Q for the charge, E for the shield\n"
+           "  --race-bonus K     play bonus level K (0-23) at once: hold the screen, Space or the mouse\n"
+           "                     to drive all three cars; headless it prints the gold of each car\n"
            "  --skill S          with --autoplay: the bot's skill, 1 perfect (default), 0.5 average\n"
            "  --until-level N    with --autoplay: stop after big level N (default 120, the last)\n"
            "  --report FILE      with --autoplay: write the playthrough report (JSON and summary)\n"

@@ -8,6 +8,7 @@
 
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
+#include "dev/BonusDevEntry.h"
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
 #include "dev/CarGallery.h"
@@ -113,9 +114,22 @@ int main(int argc, char** argv) {
     }
     // The game cannot run without its tables; a first launch also stores car 0 as owned.
     if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
+    if (cl->raceBonus >= 0) {
+        BonusDevEntry::Options bonus;
+        bonus.bonus = cl->raceBonus;
+        bonus.autoplay = cl->autoplay;
+        bonus.seed = cl->seed ? cl->seed : 1;
+        if (!windowed) {
+            BonusRecorder::Outcome outcome;
+            if (!BonusDevEntry::RunHeadless(engine, bonus, outcome)) return 1;
+            std::printf("%s\n", outcome.Line().c_str());
+            return outcome.decided ? 0 : 3;
+        }
+        if (!BonusDevEntry::Start(engine, bonus)) return 1;
+    }
     // The bot plays the whole game from the stored profile, through every screen, from
     // the home screen on as the game opens.
-    if (cl->autoplay && cl->race < 0) {
+    if (cl->autoplay && cl->race < 0 && cl->raceBonus < 0) {
         DataManager::Instance().panelState = 0;
         Playthrough::Options run;
         run.skill = static_cast<float>(cl->skill);
@@ -144,7 +158,7 @@ int main(int argc, char** argv) {
     }
     if (cl->race >= 0) {
         if (!RaceDevEntry::Start(engine, race)) return 1;
-    } else {
+    } else if (cl->raceBonus < 0) {
         DataManager::Instance().panelState = 0;
         if (!engine.LoadSceneNow(0)) return 1;
     }

@@ -149,7 +149,7 @@ void GameControl::LoadAi() {
     if (leve % 2 == 0 && playerMessages[2]) LoadTheCar(ai2Car, playerMessages[2]->carMessage);
 }
 
-GameObject* GameControl::LoadTheCar(GameObject* parent, const CarMessage& carMessage) {
+GameObject* GameControl::InstantiateCar(GameObject* parent, const CarMessage& carMessage) {
     if (!parent) {
         Debug::LogError("LoadTheCar: the car holder is missing");
         return nullptr;
@@ -161,8 +161,25 @@ GameObject* GameControl::LoadTheCar(GameObject* parent, const CarMessage& carMes
         return nullptr;
     }
     GameObject* car = Object::Instantiate(carTemplate, parent->transform());
+    if (car) car->transform()->SetLocalPosition(Vector3::zero());
+    return car;
+}
+
+void GameControl::PaintSelectedColour(GameObject* car) {
+    if (!car) return;
+    DataManager& dm = DataManager::Instance();
+    const std::vector<std::string> colors = dm.SelectedCarColorName();
+    Transform* shell = DataManager::FindDeepChild(car, "cheshen");
+    MeshRenderer* renderer = shell ? shell->gameObject()->GetComponent<MeshRenderer>() : nullptr;
+    if (renderer && dm.selectedCarColor >= 0 && dm.selectedCarColor < static_cast<int>(colors.size())) {
+        if (auto* material = Resources::Load<Material>("CarMaterial/" + colors[dm.selectedCarColor]))
+            renderer->material = material;
+    }
+}
+
+GameObject* GameControl::LoadTheCar(GameObject* parent, const CarMessage& carMessage) {
+    GameObject* car = InstantiateCar(parent, carMessage);
     if (!car) return nullptr;
-    car->transform()->SetLocalPosition(Vector3::zero());
     if (Transform* body = parent->transform()->parent()) {
         if (auto* drive = body->gameObject()->GetComponent<WheelDriveMy>()) {
             Transform* trail = DataManager::FindDeepChild(parent, "carweiqi");
@@ -209,15 +226,7 @@ void GameControl::UpadtePlayerCar(EventPayload) {
     DataManager& dm = DataManager::Instance();
     GameObject* car = nullptr;
     if (!SwapPlayerCar("UpadtePlayerCar", dm.selectedCarID, car)) return;
-    if (car) {
-        const std::vector<std::string> colors = dm.SelectedCarColorName();
-        Transform* shell = DataManager::FindDeepChild(car, "cheshen");
-        MeshRenderer* renderer = shell ? shell->gameObject()->GetComponent<MeshRenderer>() : nullptr;
-        if (renderer && dm.selectedCarColor >= 0 && dm.selectedCarColor < static_cast<int>(colors.size())) {
-            if (auto* material = Resources::Load<Material>("CarMaterial/" + colors[dm.selectedCarColor]))
-                renderer->material = material;
-        }
-    }
+    PaintSelectedColour(car);
     HandPlayerSpeeds(dm.SelectedCarSpeed(0), dm.SelectedCarAddSpeed(0), dm.SelectedCarSubSpeed());
 }
 

@@ -38,6 +38,10 @@ public:
     void LoadSceneCar();
     void LoadAi();
     GameObject* LoadTheCar(GameObject* parent, const CarMessage& carMessage);
+    // The model "Car/Car" + id under `parent` at local zero, nothing handed over; null, logged.
+    static GameObject* InstantiateCar(GameObject* parent, const CarMessage& carMessage);
+    // Gives the model's shell the material of the selected car's selected colour.
+    static void PaintSelectedColour(GameObject* car);
     void UpadtePlayerCar(EventPayload data);
     void TryPlayerCar(EventPayload data);
     void Ranking(const std::shared_ptr<PlayerMessage>& playerMessage);

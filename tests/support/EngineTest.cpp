@@ -1,6 +1,9 @@
 #include "tests/support/EngineTest.h"
 
 #include "core/SingletonResets.h"
+#include "platform/core/JsonValue.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "tests/support/TestEngineConfig.h"
 
@@ -38,6 +41,15 @@ void EngineTest::LoadSceneJson(const std::string& json) {
 
 void EngineTest::LoadScene(int buildIndex) {
     ASSERT_TRUE(engine_->LoadSceneNow(buildIndex)) << (errors_.empty() ? "" : errors_.back());
+}
+
+void EngineTest::ServeTemplate(const std::string& path, const std::string& json) {
+    std::string error;
+    JsonValue doc = JsonValue::Parse(json, &error);
+    ASSERT_TRUE(error.empty()) << path << ": " << error;
+    auto prefab = Prefab::Compile(std::move(doc), path);
+    ASSERT_TRUE(prefab) << path << ": " << (errors_.empty() ? "" : errors_.back());
+    engine_->resources().Add(typeid(Prefab), path, std::move(prefab));
 }
 
 GameObject* EngineTest::Find(const std::string& path) const {

@@ -29,6 +29,9 @@ protected:
     void LoadSceneJson(const std::string& json);
     // Loads a scene by build index; fails the test if it is refused.
     void LoadScene(int buildIndex);
+    // Serves a template compiled from `json` under a resource path ("JiangLiLevel/JiangLi0");
+    // fails the test if it does not compile.
+    void ServeTemplate(const std::string& path, const std::string& json);
     // Object by path from the scene's roots ("Canvas/Panel/Button"), inactive included.
     GameObject* Find(const std::string& path) const;
     template <class T>

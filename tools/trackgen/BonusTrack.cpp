@@ -6,6 +6,7 @@
 #include "tools/trackgen/Difficulty.h"
 #include "tools/trackgen/Materials.h"
 #include "tools/trackgen/ObstacleKinds.h"
+#include "tools/trackgen/ObstaclePlanner.h"
 #include "tools/trackgen/TrackCommon.h"
 
 namespace {
@@ -88,8 +89,21 @@ TrackReport BuildBonusTrack(int bonusIndex, const std::string& assetsDir) {
         if (!AddRoadPiece(road, assetsDir, meshDir, k, line, pieces[k], theme, report.error)) return report;
     }
 
-    // One line per bonus car body; the markers are the line's own children.
+    // The hammers play at their template's speed from the scene start; each lane's clear
+    // windows become that line's hints for the bot (the game rules never read them).
+    const ObstacleKind* hammer = FindObstacleKind("Hammer");
+    const SpeedModel slowest = SlowestPlayerCar();
     const float offsets[3] = {kLaneMiddle, kLaneLeft, kLaneRight};
+    ObstaclePlan plans[3];
+    for (int i = 0; i < 3; ++i) {
+        plans[i] = PlanObstacle(*hammer, 1.0f, slowest, slowest, offsets[i]);
+        if (!plans[i].ok || plans[i].slowdowns > 0) {
+            report.error = "bonus track " + std::to_string(bonusIndex) + ": the hammer leaves no clear window at its speed";
+            return report;
+        }
+    }
+
+    // One line per bonus car body; the markers are the line's own children.
     for (int i = 0; i < 3; ++i) {
         const LaneLine lane(line, stations, offsets[i]);
         Node& l = root.Child(std::string("Curvay") + kBonusBodies[i]);
@@ -102,6 +116,22 @@ TrackReport BuildBonusTrack(int bonusIndex, const std::string& assetsDir) {
         follower.Set("points", Json::Floats(points, 3));
         target.Add(std::move(follower));
         for (const Vector3& m : lane.markers()) l.Child("M").position = m;
+        const ObstaclePlan& plan = plans[i];
+        Json passes = Json::Array();
+        for (size_t h = 0; h < hammers.size(); ++h) {
+            Json entry = Json::Object();
+            entry.Set("distance", Json::Number(lane.DistanceAt(hammers[h]) + 0.5f * (plan.stripMin + plan.stripMax), 3));
+            entry.Set("halfLength", Json::Number(0.5f * (plan.stripMax - plan.stripMin), 3));
+            entry.Set("begin", Json::Floats(plan.playerClear.begin));
+            entry.Set("end", Json::Floats(plan.playerClear.end));
+            entry.Set("period", Json::Number(plan.period, 4));
+            entry.Set("barrier", "Obstacles/Hammer" + std::to_string(h + 1));
+            entry.Set("phaseAtStart", Json::Number(0, 3));
+            passes.Add(std::move(entry));
+        }
+        Json hint = Component("PassHint");
+        hint.Set("passes", std::move(passes));
+        l.Add(std::move(hint));
     }
 
     Node& obstacleRoot = root.Child("Obstacles");

@@ -40,8 +40,9 @@ void SetActive(const Ref<GameObject>& go, bool active) {
 void UIManager::Start() {
     Script::Localization::I18N::I18NUpdate();
     const int state = DataManager::Instance().panelState;
-    if (state == 0) SetActive(panelMain, true);
-    else if (state == 2) SetActive(panelGarage, true);
+    // A scene without the panel asked for (the bonus scene has no menus) opens on its start.
+    if (state == 0 && panelMain) SetActive(panelMain, true);
+    else if (state == 2 && panelGarage) SetActive(panelGarage, true);
     else SetActive(panelLoading, true);
     EventCenter::AddListener(EventTypeGame::ShowPanelFailed, this, &UIManager::ShowPanelFailed);
     EventCenter::AddListener(EventTypeGame::ShowPanelSucceed, this, &UIManager::ShowPanelSucceed);

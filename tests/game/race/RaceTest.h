@@ -11,6 +11,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "race/GameControl.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/EventCounter.h"
 
 // A fresh engine, an empty bus and a fresh DataManager on the shipped tables; small track
 // and car templates are served from code, so every test builds the race it needs.
@@ -78,18 +79,5 @@ protected:
         return done();
     }
 
-    // Counts broadcasts of one event, with the last payload.
-    struct EventCounter {
-        explicit EventCounter(EventTypeGame type) : type(type) { EventCenter::AddListener(type, this, &EventCounter::On); }
-        ~EventCounter() { EventCenter::RemoveListener(type, this, &EventCounter::On); }
-        EventCounter(const EventCounter&) = delete;
-        EventCounter& operator=(const EventCounter&) = delete;
-        void On(EventPayload p) {
-            ++count;
-            last = p;
-        }
-        EventTypeGame type;
-        int count = 0;
-        EventPayload last;
-    };
+    using EventCounter = ::EventCounter;
 };

@@ -6,7 +6,6 @@
 
 #include "dev/TrackPreview.h"
 #include "platform/backends/render/SdlBackends.h"
-#include "platform/core/ComponentRegistry.h"
 #include "platform/render/Texture2D.h"
 #include "tests/game/tracks/TrackTestSupport.h"
 
@@ -39,8 +38,7 @@ protected:
 };
 
 TEST_F(TrackPreviewTest, ShowsTheTrackFromAboveAndFromTheStart) {
-    std::vector<std::string> indices = {"17"};
-    if (ComponentRegistry::Find("MotorControllerMyAward")) indices.push_back("bonus2");  // once the bonus level is built
+    const std::vector<std::string> indices = {"17", "bonus2"};
     for (const std::string& index : indices) {
         const std::string png = userDir_->path() + "/preview-" + index + ".png";
         ASSERT_TRUE(TrackPreview::Render(engine(), index, png)) << index;

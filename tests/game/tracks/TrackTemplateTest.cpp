@@ -8,7 +8,6 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -172,7 +171,6 @@ TEST_F(TrackTemplateTest, RaceTracksHoldWhatTheRaceLooksFor) {
 }
 
 TEST_F(TrackTemplateTest, BonusTracksHoldWhatTheBonusLevelLooksFor) {
-    if (!ComponentRegistry::Find("MotorControllerMyAward")) GTEST_SKIP() << "the bonus level's components are not built yet";
     std::vector<std::string> problems;
     for (int j = 0; j < kBonusCount; ++j) {
         const Problems fail{"JiangLi" + std::to_string(j), &problems};
@@ -186,6 +184,15 @@ TEST_F(TrackTemplateTest, BonusTracksHoldWhatTheBonusLevelLooksFor) {
             Transform* target = line ? line->Find("curvayTarget") : nullptr;
             auto* spline = line ? line->gameObject()->GetComponent<Spline>() : nullptr;
             if (!target || !spline || spline->Length() < 200) fail(std::string("no long line for ") + body);
+            // The bot's hints: one clear window per hammer on every line.
+            auto* hint = line ? line->gameObject()->GetComponent<PassHint>() : nullptr;
+            Transform* hammers = root->transform()->Find("Obstacles");
+            if (!hint || !hammers || hint->passes.size() != static_cast<size_t>(hammers->childCount()))
+                fail(std::string("no hint per hammer on the line of ") + body);
+            else
+                for (const PassHintEntry& e : hint->passes)
+                    if (!WindowProblem(e.begin, e.end).empty() || e.begin.empty() || !root->transform()->Find(e.barrier))
+                        fail(std::string("a bad hint on the line of ") + body);
         }
         if (Tagged(root, "gold").size() < 60) fail("not plenty of gold");
         if (Tagged(root, "barrier").size() < 2) fail("no obstacles");
