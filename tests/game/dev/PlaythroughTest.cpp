@@ -10,6 +10,7 @@
 #include "dev/Playthrough.h"
 #include "dev/ScreenBots.h"
 #include "platform/core/Debug.h"
+#include "platform/core/JsonValue.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "tests/support/EngineTest.h"
@@ -121,7 +122,7 @@ TEST_F(PlaythroughTest, AProfileBeyondTheLastLevelAskedForHasNothingToPlay) {
 
 // From an empty profile through three big levels and the bonus level after the second
 // (bonus levels come every two big levels here), only by tapping the screens' buttons.
-TEST_F(PlaythroughTest, DISABLED_EmptyProfileThroughThreeBigLevelsAndABonusLevel) {
+TEST_F(PlaythroughTest, EmptyProfileThroughThreeBigLevelsAndABonusLevel) {
     DataManager& dm = DataManager::Instance();
     dm.jiangLiTiaoJian = 2;
     Playthrough::Options options;
@@ -141,6 +142,18 @@ TEST_F(PlaythroughTest, DISABLED_EmptyProfileThroughThreeBigLevelsAndABonusLevel
     EXPECT_EQ(PlayerPrefs::GetInt(StaticConfig::Instance().levelInfoKey), 6) << "big level 4's qualifier is next";
     EXPECT_EQ(run.report().levels().back().bigLevel, 4) << summary.str();
     EXPECT_GE(totals.bonusLevels, 1) << summary.str();
+    EXPECT_FLOAT_EQ(run.report().levels().back().goldAfter, PlayerPrefs::GetFloat(StaticConfig::Instance().gold));
+    EXPECT_FALSE(run.report().analytics().empty());
+
+    // The file form: the JSON document, then the summary.
+    std::string error;
+    const std::string json = run.report().Json();
+    const JsonValue doc = JsonValue::Parse(json, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_NE(doc.Find("totals"), nullptr);
+    EXPECT_EQ(doc.Find("totals")->Find("wins")->asInt64(), totals.wins);
+    EXPECT_TRUE(doc.Find("completed")->asBool());
+    EXPECT_EQ(doc.Find("levels")->size(), run.report().levels().size());
 }
 
 }  // namespace
