@@ -14,11 +14,6 @@
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "tests/support/EngineTest.h"
-#include "thirdsdk/ThirdSdkAdsController.h"
-#include "thirdsdk/ThirdSdkEventController.h"
-#include "thirdsdk/ThirdSdkMessagingController.h"
-#include "thirdsdk/ThirdSdkRemoteConfig.h"
-#include "thirdsdk/ThirdSdkSocialController.h"
 
 namespace {
 
@@ -43,23 +38,12 @@ class PlaythroughTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ResetServices();
-        RestartEngine();
+        EventCenter::m_EventDict.clear();
         DataManager::Instance();
         ClearLogs();
     }
     void TearDown() override {
-        StopEngine();
-        ResetServices();
         EngineTest::TearDown();
-    }
-    static void ResetServices() {
-        ThirdSdk::ThirdSdkAdsController::ResetInstanceForTests();
-        ThirdSdk::ThirdSdkRemoteConfig::ResetInstanceForTests();
-        ThirdSdkEventController::ResetInstanceForTests();
-        ThirdSdkSocialController::ResetInstanceForTests();
-        ThirdSdkMessagingController::ResetInstanceForTests();
-        DataManager::ResetInstanceForTests();
         EventCenter::m_EventDict.clear();
     }
     // Steps until the run is over (done or failed) or `seconds` of game time passed.
