@@ -53,7 +53,10 @@ void Playthrough::OnSceneUnloading(Scene& scene) {
 
 void Playthrough::OnFrameEnd(Engine& engine) {
     if (finished_) return;
-    if (!done_) watch_.Update(engine);
+    if (!done_) {
+        watch_.Update(engine);
+        report_.Update();
+    }
     if (done_ || watch_.failed()) engine.RequestQuit();
 }
 

@@ -10,8 +10,11 @@
 #include "core/EventCenter.h"
 #include "core/StaticConfig.h"
 #include "data/DataManager.h"
+#include "dev/PointerDriver.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/JsonValue.h"
 #include "platform/core/Time.h"
 #include "platform/sdk/AdNetwork.h"
@@ -98,6 +101,7 @@ void PlaythroughReport::Begin(Engine& engine) {
         };
         adConnections_.push_back(ads.onInterstitialAdOpened.Subscribe([count] { count(true, true); }));
         adConnections_.push_back(ads.onInterstitialAdShowFailed.Subscribe([count](const AdError&) { count(true, false); }));
+        adConnections_.push_back(ads.onInterstitialAdLoadFailed.Subscribe([count](const AdError&) { count(true, false); }));
         adConnections_.push_back(ads.onRewardedVideoAdOpened.Subscribe([count] { count(false, true); }));
         adConnections_.push_back(ads.onRewardedVideoAdShowFailed.Subscribe([count](const AdError&) { count(false, false); }));
         // A rewarded video in the bonus level turns one card.
@@ -129,6 +133,15 @@ void PlaythroughReport::CloseCurrent() {
     level.carsOwned = CarsOwned();
     level.seconds = Time::time() - levelStartedAt_;
     level.rssKb = RssKb();
+}
+
+void PlaythroughReport::Update() {
+    // The tip that no video is there: a rewarded offer the player took and did not get.
+    GameObject* tip = PointerDriver::Find("Canvas/PanelTiShi");
+    const bool noVideo = tip && tip->activeInHierarchy() && tip->transform()->childCount() > 0 &&
+                         tip->transform()->GetChild(0)->gameObject()->activeSelf();
+    if (noVideo && !noVideoTipShown_ && !levels_.empty()) Current().rewarded.failed++;
+    noVideoTipShown_ = noVideo;
 }
 
 void PlaythroughReport::OnSceneLoaded(int buildIndex) {

@@ -16,6 +16,8 @@ class Engine;
 // network's notices, scene changes and reads of the profile; it never writes game state.
 class PlaythroughReport {
 public:
+    // Failed: an interstitial the network could not load or show; a rewarded offer taken
+    // with no video to show (the tip says so) or a video that could not be shown.
     struct Ads {
         int shown = 0, failed = 0;
     };
@@ -38,6 +40,8 @@ public:
 
     // Subscribes to the bus and to the advertising network of the current engine.
     void Begin(Engine& engine);
+    // Once per frame: counts the rewarded offers that found no video.
+    void Update();
     // Scene changes: a new big level of the player's own opens a new record.
     void OnSceneLoaded(int buildIndex);
     void OnSceneUnloading(int buildIndex);
@@ -83,6 +87,7 @@ private:
     double simulatedSeconds_ = 0, wallSeconds_ = 0;
     long peakRssKb_ = 0;
     bool inBonus_ = false;
+    bool noVideoTipShown_ = false;
     float bonusGoldBefore_ = 0;
     bool completed_ = false;
     std::string failure_;
