@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/UiDriver.h"
 
 namespace {
 
@@ -138,6 +139,41 @@ TEST_F(PlaythroughTest, EmptyProfileThroughThreeBigLevelsAndABonusLevel) {
     EXPECT_EQ(doc.Find("totals")->Find("wins")->asInt64(), totals.wins);
     EXPECT_TRUE(doc.Find("completed")->asBool());
     EXPECT_EQ(doc.Find("levels")->size(), run.report().levels().size());
+}
+
+// A level replayed from the home screen's list: the bots race it through its screens and
+// return home, which puts the player's own level back; the stored progress never moved.
+TEST_F(PlaythroughTest, AReplayFromTheLevelListLeavesTheStoredProgressAlone) {
+    const StaticConfig& keys = StaticConfig::Instance();
+    DataManager& dm = DataManager::Instance();
+    PlayerPrefs::SetInt(keys.levelInfoKey, 6);  // big level 4
+    PlayerPrefs::SetInt(keys.guide, 1);
+    dm.leve = 6;
+    Playthrough::Options options;
+    options.seed = 2;
+    Playthrough& run = Playthrough::Install(engine(), options);
+    LoadScene(0);
+    Step(5);  // the home bot looks a second before it acts: the player is quicker
+    ASSERT_TRUE(UiDriver::Click("Canvas/PanelMain/BtnLevels")) << UiDriver::lastError();
+    Step(5);
+    ASSERT_TRUE(UiDriver::Click("Canvas/PanelLevelsList/Card/Viewport/Content/BtnLevel2/btn_Level")) << UiDriver::lastError();
+    ASSERT_TRUE(dm.isSelectLevel);
+    // Qualifier and final of big level 2, then home.
+    bool raced = false;
+    for (int frame = 0; frame < 60 * 600 && !run.failed(); ++frame) {
+        Step();
+        raced = raced || (dm.isSelectLevel && dm.leve == 3);
+        GameObject* home = Find("Canvas/PanelMain");
+        if (raced && home && home->activeInHierarchy()) break;
+    }
+    ASSERT_FALSE(run.failed()) << run.failure();
+    ASSERT_TRUE(raced) << "the final of the replayed level was reached";
+    EXPECT_FALSE(dm.isSelectLevel);
+    EXPECT_EQ(dm.leve, 6);
+    EXPECT_EQ(PlayerPrefs::GetInt(keys.levelInfoKey), 6);
+    EXPECT_EQ(run.report().Totals().replays, 2) << "qualifier and final, counted apart from the player's own races";
+    EXPECT_EQ(run.report().Totals().attempts, 0);
+    EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 }  // namespace
