@@ -136,7 +136,7 @@ const char* CommandLine::Usage() {
            "  --seconds S        run S seconds, then exit (in a window: wall-clock seconds)\n"
            "  --autoplay         a bot plays the game\n"
            "  --screenshot FILE  after the last frame, save a PNG of the window\n"
-           "  --fullscreen       start in fullscreen (F11 toggles)\n"
+           "  --fullscreen       start in fullscreen, covering the display (F11 toggles)\n"
            "  --race INDEX       play race INDEX (0-239) at once: hold Space, the mouse or a touch\n"
            "                     to drive, Q for the charge, E for the shield\n"
            "  --race-bonus K     play bonus level K (0-23) at once: hold the screen, Space or the mouse\n"

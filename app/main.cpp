@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     EngineConfig config;
     config.headless = cl->headless || !cl->renderTest.empty() || !cl->gallery.empty() || !cl->uiGallery.empty() || !cl->trackPreview.empty();
     config.seed = cl->seed;
+    config.drawsNothing = cl->headless;  // a hidden window (--screenshot) still draws
     config.installModules = InstallStandardModules;
     config.firstLogLine = BuildInfo::Line();
     // The menu pictures play on a made-up profile: never the player's own.

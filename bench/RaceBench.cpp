@@ -11,15 +11,33 @@
 
 namespace {
 
+// An engine set up as "lineracer --headless" has it (nobody watches) with the game's
+// services fresh, torn down again after the benchmark.
+struct HeadlessGame {
+    TempDir dir;
+    Engine engine;
+    static EngineConfig Config(const TempDir& d) {
+        Debug::SetQuiet(true);
+        EngineConfig config = TestEngineConfig(d);
+        config.drawsNothing = true;
+        return config;
+    }
+    HeadlessGame() : engine(Config(dir)) {
+        EventCenter::m_EventDict.clear();
+        DataManager::ResetInstanceForTests();
+        DataManager::Instance();
+    }
+    ~HeadlessGame() {
+        engine.LoadSceneFromJson(R"({"objects": []})");
+        DataManager::ResetInstanceForTests();
+        EventCenter::m_EventDict.clear();
+    }
+};
+
 // One whole race headless with the perfect bot, scene load included: the shipped track
 // of that index and the generated cars. Reports simulated seconds per wall second.
 void BM_HeadlessRace(benchmark::State& state) {
-    Debug::SetQuiet(true);
-    TempDir dir;
-    Engine engine(TestEngineConfig(dir));
-    EventCenter::m_EventDict.clear();
-    DataManager::ResetInstanceForTests();
-    DataManager::Instance();
+    HeadlessGame game;
     RaceDevEntry::Options options;
     options.race = static_cast<int>(state.range(0));
     options.autoplay = true;
@@ -27,7 +45,7 @@ void BM_HeadlessRace(benchmark::State& state) {
     bool won = true;
     for (auto _ : state) {
         RaceRecorder::Outcome outcome;
-        if (!RaceDevEntry::RunHeadless(engine, options, outcome)) {
+        if (!RaceDevEntry::RunHeadless(game.engine, options, outcome)) {
             state.SkipWithError("the race cannot be built");
             break;
         }
@@ -37,10 +55,27 @@ void BM_HeadlessRace(benchmark::State& state) {
     }
     state.counters["x_realtime"] = wall > 0 ? simulated / wall : 0;
     state.counters["won"] = won ? 1 : 0;
-    engine.LoadSceneFromJson(R"({"objects": []})");
-    DataManager::ResetInstanceForTests();
-    EventCenter::m_EventDict.clear();
 }
 BENCHMARK(BM_HeadlessRace)->Arg(0)->Arg(120)->Arg(239)->Unit(benchmark::kMillisecond);
+
+// Race to next race: the scene reload with its track, cars and panels, resources cached
+// (what the player waits for between two races), headless.
+void BM_RaceReload(benchmark::State& state) {
+    HeadlessGame game;
+    const int first = static_cast<int>(state.range(0));
+    RaceDevEntry::Options options;
+    options.race = first;
+    options.autoplay = true;
+    RaceDevEntry::Start(game.engine, options);  // the first load fills the caches
+    for (auto _ : state) {
+        options.race = options.race == first ? first + 1 : first;
+        if (!RaceDevEntry::Start(game.engine, options)) {
+            state.SkipWithError("the race cannot be built");
+            break;
+        }
+        game.engine.StepFrames(1);
+    }
+}
+BENCHMARK(BM_RaceReload)->Arg(0)->Arg(120)->Arg(238)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,19 +54,26 @@ bool PassPlanner::Clear(const Strip& s, float tIn, float tOut, float margin) {
     struct Span {
         float lo, hi;
     };
-    std::vector<Span> spans;
+    // Asked thousands of times a second while planning: the list keeps its storage.
+    thread_local std::vector<Span> spans;
+    spans.clear();
     for (int k = -1; k <= 1; ++k)
         for (size_t i = 0; i < s.begin.size() && i < s.end.size(); ++i)
             spans.push_back({s.begin[i] + base + k, s.end[i] + base + k});
     std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
-    std::vector<Span> merged;
+    // Merged on the way: is [a, b] inside one of the joined windows?
+    Span joined{};
+    bool open = false;
     for (const Span& sp : spans) {
-        if (!merged.empty() && sp.lo <= merged.back().hi + 1e-3f) merged.back().hi = std::max(merged.back().hi, sp.hi);
-        else merged.push_back(sp);
+        if (open && sp.lo <= joined.hi + 1e-3f) {
+            joined.hi = std::max(joined.hi, sp.hi);
+            continue;
+        }
+        if (open && joined.lo < a && b < joined.hi) return true;
+        joined = sp;
+        open = true;
     }
-    for (const Span& sp : merged)
-        if (sp.lo < a && b < sp.hi) return true;
-    return false;
+    return open && joined.lo < a && b < joined.hi;
 }
 
 float PassPlanner::PlanRelease(const DriveModel& m, float x0, float v0, const Strip& first, const Strip* second,

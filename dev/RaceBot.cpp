@@ -96,7 +96,8 @@ bool RaceBot::Decide(MotorControllerMy& motor) {
     }
     const float dt = std::max(Time::deltaTime(), 1e-4f);
     const float lag = kLagFrames * dt + reactionDelay_ + attemptError_;
-    PassPlanner::Strip first, second;
+    PassPlanner::Strip& first = strips_[0];
+    PassPlanner::Strip& second = strips_[1];
     StripFor(passes_[i], first, lag);
     const bool hasSecond = i + 1 < passes_.size();
     if (hasSecond) StripFor(passes_[i + 1], second, lag);

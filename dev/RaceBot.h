@@ -48,6 +48,7 @@ private:
     Ref<MotorControllerMy> motor_;
     Ref<PassHint> hint_;
     std::vector<Tracked> passes_;
+    PassPlanner::Strip strips_[2];  // this frame's next two obstacles; kept for their storage
     std::mt19937_64 rng_;
     float reactionDelay_ = 0;  // seconds from decision to button
     float timingNoise_ = 0;    // seconds of misjudged obstacle timing (standard deviation)

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 librsvg2-bin
   desktop-file-utils appstream glslang-tools dpkg-dev
+  python3-distributed
 )
 
 missing=()

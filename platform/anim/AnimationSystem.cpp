@@ -43,14 +43,14 @@ void AnimationSystem::Remove(ParticleSystem* p) {
     else particles_.erase(it);
 }
 
-void AnimationSystem::Tick(float seconds) {
+void AnimationSystem::Tick(float seconds, bool simulateParticles) {
     // Event handlers may enable or disable animators: removals leave holes that are
     // closed afterwards, additions wait for the next frame.
     ticking_ = true;
     const size_t animators = animators_.size();
     for (size_t i = 0; i < animators; ++i)
         if (Animator* a = animators_[i]) a->Evaluate(seconds);
-    const size_t systems = particles_.size();
+    const size_t systems = simulateParticles ? particles_.size() : 0;
     for (size_t i = 0; i < systems; ++i)
         if (ParticleSystem* p = particles_[i]) p->Simulate(seconds);
     ticking_ = false;

@@ -14,7 +14,8 @@ class AnimationSystem final : public SceneState {
 public:
     static AnimationSystem& Of(Scene& scene);
 
-    void Tick(float seconds);
+    // Particles only feed the renderer: an engine that draws nothing leaves them out.
+    void Tick(float seconds, bool simulateParticles = true);
 
     void Add(Animator* a);
     void Remove(Animator* a);

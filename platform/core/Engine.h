@@ -36,6 +36,9 @@ struct EngineConfig {
     // Headless runs use this fixed frame time; windowed runs measure real time.
     float fixedFrameTime = 1.0f / 60.0f;
     int maxFixedStepsPerFrame = 8;  // bounded catch-up after a long frame
+    // Headless runs nobody watches (bot races, reports): work that only serves the eye
+    // (particles, camera blends, sprite texels) is skipped. Gameplay never depends on it.
+    bool drawsNothing = false;
     // Adds the engine's modules at construction, before anything can walk the module
     // list (the game passes InstallStandardModules; empty: a bare engine).
     std::function<void(Engine&)> installModules;
@@ -70,6 +73,8 @@ public:
     WindowBackend& window() { return *window_; }
     RenderBackend& renderer() { return *renderer_; }
     AudioBackend& audio() { return *audio_; }
+    // No frame of this engine will ever be seen (see EngineConfig::drawsNothing).
+    bool drawsNothing() const { return config_.drawsNothing && window_->isHeadless(); }
 
     // Modules are called in the order added (InstallStandardModules writes that order). One
     // added from inside a module's hook (a tap that opens a web address) joins from the

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,9 @@ public:
     ObjectId id() const { return id_; }
     // True from Destroy() until the object is really gone at the end of the frame.
     bool isDestroyPending() const { return destroyPending_; }
+    // Goes up whenever some object becomes destroy-pending: lets a watcher skip looking
+    // for pending objects while none was marked.
+    static uint32_t destroyPendingCount() { return destroyPendingCount_.load(std::memory_order_relaxed); }
 
     // Resolves an id made by a live object; nullptr once that object is gone.
     static Object* Resolve(ObjectId id);
@@ -40,6 +44,11 @@ public:
 
 private:
     friend class Scene;
+    void MarkDestroyPending() {
+        destroyPending_ = true;
+        destroyPendingCount_.fetch_add(1, std::memory_order_relaxed);
+    }
     ObjectId id_;
     bool destroyPending_ = false;
+    static inline std::atomic<uint32_t> destroyPendingCount_{0};
 };

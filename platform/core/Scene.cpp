@@ -19,6 +19,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     if (parent) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
+        ++parent->childChangeCount_;
     } else {
         roots_.push_back(go->transform_);
     }
@@ -361,7 +362,7 @@ void Scene::RequestDestroy(Object* obj, double atScaledTime) {
         return;
     }
     double now = Engine::Current() ? Engine::Current()->clock().time : 0;
-    if (atScaledTime <= now) obj->destroyPending_ = true;
+    if (atScaledTime <= now) obj->MarkDestroyPending();
     destroys_.push_back({obj, atScaledTime});
 }
 
@@ -386,7 +387,7 @@ void Scene::DestroyGameObjectNow(GameObject* root) {
     PreOrder(root, [&](GameObject* go) { order.push_back(go); });
     std::vector<Ref<GameObject>> refs(order.begin(), order.end());
     for (GameObject* go : order) {
-        go->destroyPending_ = true;
+        go->MarkDestroyPending();
         StopRoutinesOf(go);
         for (size_t i = 0; i < go->components_.size(); ++i)
             if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get()); b && b->enableSent_) Disable(b);
@@ -407,6 +408,7 @@ void Scene::DestroyGameObjectNow(GameObject* root) {
     if (t->parent_) {
         auto& sib = t->parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), t));
+        ++t->parent_->childChangeCount_;
         t->parent_ = nullptr;
     } else {
         RemoveRoot(t);
@@ -443,7 +445,7 @@ void Scene::EndOfFrame(double scaledTime) {
             if (Object* o = r.get()) DestroyNow(o);
     }
     for (auto& d : destroys_)
-        if (Object* o = d.target.get(); o && d.at <= scaledTime) o->destroyPending_ = true;
+        if (Object* o = d.target.get(); o && d.at <= scaledTime) o->MarkDestroyPending();
 }
 
 void Scene::Unload() {

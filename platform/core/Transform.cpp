@@ -6,9 +6,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
-void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; ++localChangeCount_; MarkDirty(); }
-void Transform::SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); ++localChangeCount_; MarkDirty(); }
-void Transform::SetLocalScale(Vector3 s) { localScale_ = s; ++localChangeCount_; MarkDirty(); }
+void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; LocalChanged(); }
+void Transform::SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); LocalChanged(); }
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    scaleChangeCount_.fetch_add(1, std::memory_order_relaxed);
+    LocalChanged();
+}
 
 void Transform::MarkDirty() {
     if (worldDirty_) return;  // children of a dirty transform are dirty already
@@ -120,12 +124,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), this));
+        ++parent_->childChangeCount_;
     } else {
         scene->RemoveRoot(this);
     }
     parent_ = newParent;
+    watchedByParent_ = false;
     reparentCount_.fetch_add(1, std::memory_order_relaxed);
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        ++parent_->childChangeCount_;
+    }
     else scene->AddRoot(this);
     worldDirty_ = false;
     MarkDirty();
@@ -158,6 +167,7 @@ void Transform::SetSiblingIndex(int index) {
     }
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
+    ++parent_->childChangeCount_;
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
 }

@@ -24,6 +24,12 @@ public:
     // Goes up on every set of the local position, rotation or scale (even to the same
     // value), so a watcher can skip unchanged transforms without comparing values.
     uint32_t localChangeCount() const { return localChangeCount_; }
+    // A watched transform tells its parent when its local pose is set, so an owner of
+    // points (a line) learns of a move without polling every child. Cleared on reparent.
+    void SetWatchedByParent(bool watched) { watchedByParent_ = watched; }
+    // Goes up when a child comes, goes or changes place, and when a watched child's local
+    // position, rotation or scale is set.
+    uint32_t childChangeCount() const { return childChangeCount_; }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -64,6 +70,9 @@ public:
     // Goes up whenever any transform gets a new parent: lets a cache of parent chains
     // skip walking them while nothing was reparented.
     static uint32_t reparentCount() { return reparentCount_.load(std::memory_order_relaxed); }
+    // Goes up whenever any transform's local scale is set: a cache of derived scales can
+    // skip checking them while neither this nor reparentCount() moved.
+    static uint32_t scaleChangeCount() { return scaleChangeCount_.load(std::memory_order_relaxed); }
     // Path of names below this transform ("A/B/C"), inactive children included.
     Transform* Find(std::string_view path) const;
     // Name path from the root, for diagnostics.
@@ -74,6 +83,11 @@ private:
     friend class Scene;
     void MarkDirty();
     void UpdateWorld() const;
+    void LocalChanged() {
+        ++localChangeCount_;
+        if (watchedByParent_ && parent_) ++parent_->childChangeCount_;
+        MarkDirty();
+    }
 
     uint32_t localChangeCount_ = 0;  // first: shares a cache line with the object id
     Vector3 localPosition_{};
@@ -81,7 +95,10 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint32_t childChangeCount_ = 0;
+    bool watchedByParent_ = false;
     static inline std::atomic<uint32_t> reparentCount_{0};
+    static inline std::atomic<uint32_t> scaleChangeCount_{0};
 
     mutable bool worldDirty_ = true;
     mutable Vector3 worldPosition_{};

@@ -28,6 +28,9 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
         m_collisionFilterMask = kGroupStatic | kGroupBody;
     }
     int child = -1;  // compound child hit, for bodies of several colliders
+    // Static road meshes the ray's broadphase met, in its order: tested afterwards
+    // through the wheel's road pieces instead of their whole trees.
+    std::vector<const btCollisionObject*>* roads = nullptr;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -39,10 +42,46 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
         if (obj->getUserIndex() == kKindCollider) {
             auto* e = static_cast<const ColliderEntry*>(obj->getUserPointer());
             if (e->body && e->body->body.get() == self) return false;
+            if (!e->body && obj->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+                roads->push_back(obj);
+                return false;
+            }
         }
         return true;
     }
 };
+
+// A hit on a road triangle, reported to the wheel's ray as the world's own ray test
+// reports one (normal turned into world space, triangle index as shape info).
+struct RoadTriangleRay : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback* result;
+    const btCollisionObject* road;
+    RoadTriangleRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback* r,
+                    const btCollisionObject* o)
+        : btTriangleRaycastCallback(from, to, r->m_flags), result(r), road(o) {}
+    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int triangle) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult hit(road, &info, road->getWorldTransform().getBasis() * normalLocal, fraction);
+        return result->addSingleResult(hit, true);
+    }
+};
+
+struct TriangleCollector : btNodeOverlapCallback {
+    std::vector<int>* out = nullptr;
+    bool otherParts = false;
+    void processNode(int part, int triangle) override {
+        if (part != 0) otherParts = true;
+        out->push_back(triangle);
+    }
+};
+
+// How far around the ray a piece reaches: a car crosses it in several steps; a ray then
+// tests only the few triangles whose bounds it meets.
+constexpr float kRoadPieceMargin = 3.0f;
+constexpr size_t kRoadPiecesPerWheel = 4;
+uint64_t g_shapeBuilds = 0;
 
 }  // namespace
 
@@ -75,6 +114,7 @@ btTransform BulletWorld::BodyPose(const Rigidbody* rb) {
 }
 
 void BulletWorld::BuildShape(ColliderEntry& e) {
+    e.shapeBuild = ++g_shapeBuilds;
     e.btShape.reset();
     e.meshArray.reset();
     e.meshVertices.clear();
@@ -286,11 +326,19 @@ void BulletWorld::ChainOf(Transform* t, Transform*& root, Transform*& parent) {
 
 void BulletWorld::SyncColliders() {
     // Destroyed colliders leave at once, not at the end of the frame.
-    for (size_t i = 0; i < colliders.size();) {
-        Collider* c = colliders[i]->collider;
-        if (c->isDestroyPending() || c->gameObject()->isDestroyPending()) RemoveCollider(c);
-        else ++i;
+    if (const uint32_t destroys = Object::destroyPendingCount(); destroys != seenColliderDestroys) {
+        seenColliderDestroys = destroys;
+        for (size_t i = 0; i < colliders.size();) {
+            Collider* c = colliders[i]->collider;
+            if (c->isDestroyPending() || c->gameObject()->isDestroyPending()) RemoveCollider(c);
+            else ++i;
+        }
     }
+    // Scales change only when some scale is set or something is reparented.
+    const uint32_t scales = Transform::scaleChangeCount();
+    const bool checkScales = scales != seenScaleChanges || Transform::reparentCount() != seenScaleReparents;
+    seenScaleChanges = scales;
+    seenScaleReparents = Transform::reparentCount();
     // Owners change only when a body comes or goes or something is reparented, so
     // the parent chains need no walk while neither happened.
     const uint32_t reparents = Transform::reparentCount();
@@ -318,7 +366,7 @@ void BulletWorld::SyncColliders() {
             }
         }
         if (e.wheel) continue;
-        if (!(e.collider->Shape() == e.shape) || ShapeScale(e.transform) != e.builtScale ||
+        if (!(e.collider->Shape() == e.shape) || (checkScales && ShapeScale(e.transform) != e.builtScale) ||
             e.collider->isTrigger != e.isTrigger) {
             BuildShape(e);
             RefreshObject(e);
@@ -335,10 +383,13 @@ void BulletWorld::RefreshObject(ColliderEntry& e) {
 }
 
 void BulletWorld::SyncBodies(float dt) {
-    for (size_t i = 0; i < bodies.size();) {
-        Rigidbody* rb = bodies[i]->rb;
-        if (rb->isDestroyPending() || rb->gameObject()->isDestroyPending()) RemoveBody(rb);
-        else ++i;
+    if (const uint32_t destroys = Object::destroyPendingCount(); destroys != seenBodyDestroys) {
+        seenBodyDestroys = destroys;
+        for (size_t i = 0; i < bodies.size();) {
+            Rigidbody* rb = bodies[i]->rb;
+            if (rb->isDestroyPending() || rb->gameObject()->isDestroyPending()) RemoveBody(rb);
+            else ++i;
+        }
     }
     for (auto& owned : bodies) {
         BodyEntry& b = *owned;
@@ -444,7 +495,13 @@ void BulletWorld::SimulateWheels(BodyEntry& b, float dt) {
         const Vector3 top = wc->transform()->TransformPoint(wc->center);
         const float rayLength = travelMax + r;
         WheelRay ray(ToBt(top), ToBt(top - up * rayLength), body);
+        wheelRoads.clear();
+        ray.roads = &wheelRoads;
         world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+        for (const btCollisionObject* road : wheelRoads) {
+            if (ray.m_closestHitFraction == 0) break;
+            RayTestRoad(*e, road, ray);
+        }
 
         const float inertia = std::max(0.5f * wc->mass * r * r, 1e-3f);
         const float brake = std::max(wc->brakeTorque, 0.0f);
@@ -666,4 +723,79 @@ void BulletWorld::RemoveBody(Rigidbody* rb) {
     std::swap(bodies[i], bodies.back());
     bodies[i]->index = i;
     bodies.pop_back();
+}
+
+void BulletWorld::RayTestRoad(ColliderEntry& wheel, const btCollisionObject* road,
+                              btCollisionWorld::ClosestRayResultCallback& ray) {
+    const auto* mesh = static_cast<const ColliderEntry*>(road->getUserPointer());
+    const auto* shape = static_cast<const btBvhTriangleMeshShape*>(road->getCollisionShape());
+    const btTransform& pose = road->getWorldTransform();
+    const btTransform toLocal = pose.inverse();
+    const btVector3 from = toLocal * ray.m_rayFromWorld, to = toLocal * ray.m_rayToWorld;
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+
+    RoadPiece* piece = nullptr;
+    for (RoadPiece& p : wheel.roadPieces)
+        if (p.mesh == mesh && p.build == mesh->shapeBuild) piece = &p;
+    const auto inside = [&](const RoadPiece& p) {
+        return p.lo.x() <= lo.x() && p.lo.y() <= lo.y() && p.lo.z() <= lo.z() && hi.x() <= p.hi.x() &&
+               hi.y() <= p.hi.y() && hi.z() <= p.hi.z();
+    };
+    if (!piece || !inside(*piece)) {
+        if (!piece) {
+            if (wheel.roadPieces.size() >= kRoadPiecesPerWheel) wheel.roadPieces.erase(wheel.roadPieces.begin());
+            piece = &wheel.roadPieces.emplace_back();
+            piece->mesh = mesh;
+            piece->build = mesh->shapeBuild;
+        }
+        const btVector3 margin(kRoadPieceMargin, kRoadPieceMargin, kRoadPieceMargin);
+        piece->lo = lo - margin;
+        piece->hi = hi + margin;
+        piece->indices.clear();
+        piece->triangles.clear();
+        TriangleCollector collect;
+        collect.out = &piece->indices;
+        // The box query walks the tree in the same order as its ray walk, so triangles at
+        // equal distance are met in the same order as before.
+        const btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape*>(shape)->getOptimizedBvh();
+        if (bvh && shape->getLocalScaling() == btVector3(1, 1, 1)) bvh->reportAabbOverlappingNodex(&collect, piece->lo, piece->hi);
+        if (!bvh || collect.otherParts || shape->getLocalScaling() != btVector3(1, 1, 1)) {
+            // Not a shape the piece can stand for: the world's own test of this object.
+            piece->build = 0;
+            btTransform fromT(btMatrix3x3::getIdentity(), ray.m_rayFromWorld), toT(btMatrix3x3::getIdentity(), ray.m_rayToWorld);
+            btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(road), road->getCollisionShape(), pose, ray);
+            return;
+        }
+        // Corners as the mesh's tree hands them to a ray (its vertices, unscaled).
+        const std::vector<btScalar>& v = mesh->meshVertices;
+        const std::vector<int>& idx = mesh->meshIndices;
+        piece->triangles.reserve(piece->indices.size());
+        for (int t : piece->indices) {
+            RoadPiece::Triangle& tri = piece->triangles.emplace_back();
+            tri.index = t;
+            for (size_t j = 0; j < 3; ++j) {
+                const size_t k = static_cast<size_t>(idx[static_cast<size_t>(t) * 3 + j]) * 3;
+                tri.corners[j] = btVector3(v[k], v[k + 1], v[k + 2]);
+            }
+            tri.lo = tri.hi = tri.corners[0];
+            for (int j = 1; j < 3; ++j) {
+                tri.lo.setMin(tri.corners[j]);
+                tri.hi.setMax(tri.corners[j]);
+            }
+            // A hit may sit a hair outside its triangle (the edge tolerance of the test).
+            const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
+            tri.lo -= slack;
+            tri.hi += slack;
+        }
+    }
+    RoadTriangleRay test(from, to, &ray, road);
+    test.m_hitFraction = ray.m_closestHitFraction;
+    for (RoadPiece::Triangle& tri : piece->triangles) {
+        if (tri.hi.x() < lo.x() || tri.lo.x() > hi.x() || tri.hi.z() < lo.z() || tri.lo.z() > hi.z() ||
+            tri.hi.y() < lo.y() || tri.lo.y() > hi.y())
+            continue;
+        test.processTriangle(tri.corners, 0, tri.index);
+    }
 }

@@ -28,10 +28,15 @@ public:
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     bool resolveAll = true;     // a body came or went: every collider looks for its owner again
     uint32_t seenReparents = 0;  // Transform::reparentCount() at the last owner check
+    // Object::destroyPendingCount() when colliders and bodies were last checked for
+    // pending destroys, and the scale counters when their scales were; ~0: check.
+    uint32_t seenColliderDestroys = ~0u, seenBodyDestroys = ~0u;
+    uint32_t seenScaleChanges = ~0u, seenScaleReparents = ~0u;
     // Per-step scratch, kept to reuse its storage.
     std::vector<Candidate> candidates;
     std::unordered_map<PairKey, size_t, PairKeyHash> candidateIndex;
     ContactTracker contacts;
+    std::vector<const btCollisionObject*> wheelRoads;  // per wheel ray: the road meshes it met
 
     BulletWorld();
     ~BulletWorld();
@@ -78,6 +83,9 @@ public:
     static Collider* ColliderOfHit(const btCollisionObject* obj, int childIndex);
 
     void SimulateWheels(BodyEntry& b, float dt);
+    // The closest hit of a wheel's ray against one static road mesh, through the wheel's
+    // cached piece of it; the same hit the mesh's whole tree would give.
+    static void RayTestRoad(ColliderEntry& wheel, const btCollisionObject* road, btCollisionWorld::ClosestRayResultCallback& ray);
 
     // ---- after the step ----
 

@@ -46,6 +46,21 @@ inline uint64_t OrderOf(const Collider* c) { return c->creationOrder(); }
 
 struct BodyEntry;
 
+// A wheel's nearby triangles of one static road mesh, in the order the mesh's tree
+// visits them, so its ray tests a handful instead of walking the whole tree each step.
+struct RoadPiece {
+    struct Triangle {
+        btVector3 corners[3];
+        btVector3 lo, hi;  // bounds, to pass over the triangles a ray cannot reach
+        int index = 0;
+    };
+    const void* mesh = nullptr;  // the mesh's ColliderEntry
+    uint64_t build = 0;          // and the shape build the triangles were taken from
+    btVector3 lo, hi;            // the mesh-local box they cover
+    std::vector<int> indices;    // scratch of the tree query
+    std::vector<Triangle> triangles;
+};
+
 struct ColliderEntry {
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // the collider's, fixed for its life
@@ -64,7 +79,9 @@ struct ColliderEntry {
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    uint64_t shapeBuild = 0;  // unique per built shape, so caches of it can tell a rebuild
     bool reportedMeshOnBody = false;
+    std::vector<RoadPiece> roadPieces;  // wheels: the road meshes met lately
 
     // Own collision object: static colliders and triggers. Solid colliders of a body are
     // children of its compound instead.

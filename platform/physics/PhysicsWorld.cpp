@@ -35,6 +35,8 @@ void PhysicsWorld::Add(Collider* c) {
     e->index = impl_->colliders.size();
     c->handle_ = e.get();
     impl_->colliders.push_back(std::move(e));
+    // A newcomer may be pending already, and its scale is not known yet.
+    impl_->seenColliderDestroys = impl_->seenScaleChanges = ~0u;
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -49,6 +51,7 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     rb->handle_ = b.get();
     impl_->bodies.push_back(std::move(b));
     impl_->resolveAll = true;
+    impl_->seenBodyDestroys = ~0u;
 }
 
 void PhysicsWorld::Remove(Rigidbody* rb) {

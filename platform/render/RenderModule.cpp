@@ -97,6 +97,8 @@ void RenderModule::OnAfterLateUpdate(Scene& scene) {
     // Virtual cameras without a brain would show nothing: give the main camera one.
     if (world->brains.empty() && !world->virtualCameras.empty())
         if (Camera* main = Camera::main()) main->gameObject()->AddComponent<CameraBrain>();
+    // The brains only move the camera that draws; nobody reads it when nothing is drawn.
+    if (const Engine* engine = Engine::Current(); engine && engine->drawsNothing()) return;
     // A brain may disable itself or others while moving its camera: walk a copy.
     std::vector<CameraBrain*> brains = world->brains;
     for (CameraBrain* b : brains) b->Tick(Time::deltaTime());

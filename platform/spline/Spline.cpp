@@ -35,7 +35,11 @@ void Spline::EnsureCurrent() {
     int frame = Time::frameCount();
     if (frame == checkedFrame_) return;
     checkedFrame_ = frame;
+    // Nothing was set on a point and no child came, went or moved in the order.
+    const uint32_t changes = transform()->childChangeCount();
+    if (changes == seenChildChanges_) return;
     if (PointsChanged()) Rebuild();
+    else seenChildChanges_ = changes;
 }
 
 bool Spline::PointsChanged() {
@@ -69,6 +73,7 @@ void Spline::Rebuild() {
         childIds_.push_back(child->id());
         bool point = child->gameObject()->GetComponent<SplineFollower>() == nullptr;
         childIsPoint_.push_back(point ? 1 : 0);
+        child->SetWatchedByParent(point);
         if (!point) continue;
         pointPositions_.push_back(child->localPosition());
         pointRotations_.push_back(child->localRotation());
@@ -76,6 +81,7 @@ void Spline::Rebuild() {
         rolls.push_back(child->localEulerAngles().z);
     }
     curve_.Build(pointPositions_, rolls);
+    seenChildChanges_ = transform()->childChangeCount();
     built_ = true;
     checkedFrame_ = Time::frameCount();
 }

@@ -15,8 +15,8 @@ class Transform;
 // (distances in its local units), so moving the line moves the curve.
 //
 // The line rebuilds itself when children come or go (checked on every query) and when a
-// control point moves (checked once per frame); call Refresh() after moving points
-// within a frame if the new shape must count at once.
+// control point moves (its points tell it; looked at once per frame); call Refresh()
+// after moving points within a frame if the new shape must count at once.
 class Spline final : public Component {
 public:
     struct Pose {
@@ -57,6 +57,7 @@ private:
     std::vector<Quaternion> pointRotations_;
     // Each point's local change count when last seen: an unset point is not compared.
     std::vector<uint32_t> pointChangeCounts_;
+    uint32_t seenChildChanges_ = 0;  // the line's Transform::childChangeCount() when last checked
     bool built_ = false;
     int checkedFrame_ = -1;
 };

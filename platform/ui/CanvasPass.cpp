@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -34,18 +37,19 @@ struct VisitState {
 // component and frame costs more than the rest of the pass).
 enum class Kind : uint8_t { Other, Rect, Graphic, Group, Mask };
 
+// Every component of every canvas object is asked each frame: remember the answer per
+// class (the type registry does not cover every class, and a cast per ask is dear).
 Kind KindOf(Component* c) {
-    static std::vector<std::pair<const ComponentType*, Kind>> known;
-    const ComponentType* type = c->type();
-    if (type)
-        for (const auto& [t, k] : known)
-            if (t == type) return k;
+    // Keyed by the type's own record: hashing type_index would hash its name each time.
+    static std::unordered_map<const std::type_info*, Kind> known;
+    const std::type_info* type = &typeid(*c);
+    if (auto it = known.find(type); it != known.end()) return it->second;
     Kind k = dynamic_cast<RectTransform*>(c) ? Kind::Rect
              : dynamic_cast<Graphic*>(c)     ? Kind::Graphic
              : dynamic_cast<CanvasGroup*>(c) ? Kind::Group
              : dynamic_cast<RectMask2D*>(c)  ? Kind::Mask
                                              : Kind::Other;
-    if (type) known.emplace_back(type, k);
+    known.emplace(type, k);
     return k;
 }
 
@@ -145,7 +149,9 @@ void CanvasPass::Update(Scene& scene, int screenWidth, int screenHeight) {
     for (Canvas* c : roots) c->UpdateScale(screenWidth, screenHeight);
     RunLayout(scene);
     for (Canvas* c : roots) Collect(*c);
-    // A selectable's look follows its state and the groups above it.
+    // A selectable's look follows its state and the groups above it; nobody sees it in
+    // an engine that draws nothing.
+    if (const Engine* engine = Engine::Current(); engine && engine->drawsNothing()) return;
     std::vector<Selectable*> selectables = world->selectables;
     for (Selectable* s : selectables) s->RefreshState();
 }

@@ -33,7 +33,7 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255
 
 }  // namespace
 
-void UiArt::Rasterize(const ShapeStyle& s, Raster& out) {
+void UiArt::Rasterize(const ShapeStyle& s, Raster& out, bool pixels) {
     const float res = s.resolution;
     const bool rounded = s.kind == ShapeStyle::Kind::RoundedRect;
     float w = s.size.x, h = s.size.y;
@@ -64,6 +64,7 @@ void UiArt::Rasterize(const ShapeStyle& s, Raster& out) {
         out.border = {};
     }
 
+    if (!pixels) return;
     const float hx = w * 0.5f, hy = h * 0.5f;
     const Color rest = shadow ? s.shadowColor : (s.borderWidth > 0 ? s.borderColor : s.fill);
     for (int py = 0; py < out.height; ++py) {
@@ -106,9 +107,9 @@ void UiArt::Rasterize(const ShapeStyle& s, Raster& out) {
     }
 }
 
-std::unique_ptr<Sprite> UiArt::MakeSprite(const ShapeStyle& style, TextureAtlas& atlas) {
+std::unique_ptr<Sprite> UiArt::MakeSprite(const ShapeStyle& style, TextureAtlas& atlas, bool pixels) {
     Raster raster;
-    Rasterize(style, raster);
+    Rasterize(style, raster, pixels);
     TextureAtlas::Slot slot;
     if (!atlas.Allocate(raster.width, raster.height, slot)) return nullptr;
     TextureAtlas::Write(slot, raster.width, raster.height, raster.rgba.data());

@@ -18,7 +18,9 @@ public:
         SpriteBorder border, outset;  // texels
         float pixelsPerUnit = 100;
     };
-    static void Rasterize(const ShapeStyle& style, Raster& out);
+    // Without `pixels` only the size, slices and outset are worked out (the texels stay
+    // clear): enough for layout where nothing is drawn.
+    static void Rasterize(const ShapeStyle& style, Raster& out, bool pixels = true);
     // Draws the shape into the atlas; null when the atlas has no room.
-    static std::unique_ptr<Sprite> MakeSprite(const ShapeStyle& style, TextureAtlas& atlas);
+    static std::unique_ptr<Sprite> MakeSprite(const ShapeStyle& style, TextureAtlas& atlas, bool pixels = true);
 };

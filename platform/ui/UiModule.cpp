@@ -70,16 +70,19 @@ std::unique_ptr<Asset> LoadSprite(const std::string& file, const std::string& pa
             return nullptr;
         }
         UiModule* ui = UiModule::Current();
-        std::unique_ptr<Sprite> s = ui ? UiArt::MakeSprite(style, ui->shapeAtlas()) : nullptr;
+        const Engine* engine = Engine::Current();
+        const bool drawn = !engine || !engine->drawsNothing();
+        std::unique_ptr<Sprite> s = ui ? UiArt::MakeSprite(style, ui->shapeAtlas(), drawn) : nullptr;
         if (!s) Debug::LogError("Shape " + path + ": no room left in the UI atlas");
         return s;
     }
     auto* tex = Resources::Load<Texture2D>(path);
     if (!tex) return nullptr;
     tex->repeat = false;
-    BleedColour(*tex);
-    auto sprite = Sprite::FromTexture(tex);
     Engine* e = Engine::Current();
+    // The bleed only changes filtered edges on screen.
+    if (!e || !e->drawsNothing()) BleedColour(*tex);
+    auto sprite = Sprite::FromTexture(tex);
     std::string meta = e ? e->resources().Locate(path + ".sprite", {".json"}) : "";
     if (!meta.empty()) {
         std::string text, error;

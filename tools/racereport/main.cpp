@@ -1,13 +1,27 @@
 // racereport: every race of the sequence, headless, with the perfect bot and with a
 // human-like one; one line per race and a summary.
 //
-//   racereport [--from A] [--to B] [--skill S] [--seed N] [--only perfect|human] [--quiet]
+//   racereport [--from A] [--to B | --races LIST] [--skill S] [--seed N] [--only perfect|human]
+//              [--shard I/N] [--jobs J] [--json] [--quiet]
+//
+// Each race runs in a process of its own (forked, with a fresh engine and profile), so its
+// line is the same whichever races run beside it, in what order or on which worker:
+// race R of seed N plays like "lineracer --headless --race R --autoplay --seed N+R".
+// --jobs runs that many races at once (default: one per core). --shard I/N keeps the
+// races whose position in the selection is I modulo N (the sweep driver splits the work
+// so). --json prints one JSON object per race in place of the lines and the summary.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/DataManager.h"
@@ -22,35 +36,78 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: racereport [--from A] [--to B | --races LIST] [--skill S] [--seed N] [--only perfect|human]\n"
+    "                  [--shard I/N] [--jobs J] [--json] [--quiet]\n";
+
 struct Args {
-    int from = 0, to = 239;
+    int from = 0, to = DataTableChecker::kRaceCount - 1;
+    std::vector<int> races;  // --races: these, in this order, instead of from..to
     float skill = 0.5f;
     uint64_t seed = 1;
     std::string only;
+    int shard = 0, shards = 1;
+    int jobs = 0;  // 0: one per core
+    bool json = false;
     bool quiet = false;
 };
+
+bool ParseInt(const char* text, int& out) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < -1000000 || v > 1000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
 
 bool ParseArgs(int argc, char** argv, Args& a) {
     for (int i = 1; i < argc; ++i) {
         std::string s = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
+        bool ok = true;
         if (s == "--quiet") a.quiet = true;
-        else if (s == "--from" && (v = next())) a.from = std::atoi(v);
-        else if (s == "--to" && (v = next())) a.to = std::atoi(v);
+        else if (s == "--json") a.json = true;
+        else if (s == "--from" && (v = next())) ok = ParseInt(v, a.from);
+        else if (s == "--to" && (v = next())) ok = ParseInt(v, a.to);
         else if (s == "--skill" && (v = next())) a.skill = static_cast<float>(std::atof(v));
         else if (s == "--seed" && (v = next())) a.seed = std::strtoull(v, nullptr, 10);
-        else if (s == "--only" && (v = next())) a.only = v;
-        else {
-            std::fprintf(stderr, "usage: racereport [--from A] [--to B] [--skill S] [--seed N] [--only perfect|human] [--quiet]\n");
+        else if (s == "--only" && (v = next())) a.only = v, ok = a.only == "perfect" || a.only == "human";
+        else if (s == "--jobs" && (v = next())) ok = ParseInt(v, a.jobs) && a.jobs >= 1;
+        else if (s == "--races" && (v = next())) {
+            std::stringstream list(v);
+            std::string item;
+            while (ok && std::getline(list, item, ',')) {
+                int race = 0;
+                ok = ParseInt(item.c_str(), race);
+                a.races.push_back(race);
+            }
+        } else if (s == "--shard" && (v = next())) {
+            std::string text = v;
+            size_t slash = text.find('/');
+            ok = slash != std::string::npos && ParseInt(text.substr(0, slash).c_str(), a.shard) &&
+                 ParseInt(text.substr(slash + 1).c_str(), a.shards) && a.shards >= 1 && a.shard >= 0 &&
+                 a.shard < a.shards;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "racereport: bad argument near \"%s\"\n%s", s.c_str(), kUsage);
             return false;
         }
     }
+    if (a.races.empty())
+        for (int r = a.from; r <= a.to; ++r) a.races.push_back(r);
+    for (int r : a.races)
+        if (r < 0 || r >= DataTableChecker::kRaceCount) {
+            std::fprintf(stderr, "racereport: race %d is not in 0..%d\n", r, DataTableChecker::kRaceCount - 1);
+            return false;
+        }
     return true;
 }
 
 // Until the car templates are generated, the report drives plain boxes of the same size.
-void ServeStandInCars(Engine& engine) {
+int ServeStandInCars(Engine& engine) {
     const DataManager& dm = DataManager::Instance();
     int served = 0;
     for (size_t id = 0; id < dm.carData.size(); ++id) {
@@ -68,7 +125,133 @@ void ServeStandInCars(Engine& engine) {
             ++served;
         }
     }
-    if (served) std::printf("note: %d car templates missing, stand-in boxes used\n", served);
+    return served;
+}
+
+struct Job {
+    std::string label;  // "perfect" or "human"
+    float skill = 1;
+    int race = 0;
+    uint64_t seed = 1;
+};
+
+double Rounded(double v) { return std::round(v * 1000) / 1000; }
+
+// One race in this (forked) process: a fresh engine and profile, then its JSON line.
+std::string PlayOne(const Job& job) {
+    const std::filesystem::path user = std::filesystem::temp_directory_path() /
+                                       ("racereport-" + std::to_string(getpid()));
+    EngineConfig config;
+    config.headless = true;
+    config.seed = job.seed;
+    config.userDir = (user / "data").string();
+    config.configDir = (user / "config").string();
+    config.logToFile = false;
+    config.drawsNothing = true;
+    config.installModules = InstallStandardModules;
+    Debug::SetQuiet(true);
+    JsonValue line = JsonValue::MakeObject();
+    line.Set("bot", JsonValue::MakeString(job.label));
+    line.Set("skill", JsonValue::MakeNumber(Rounded(job.skill)));
+    line.Set("seed", JsonValue::MakeInteger(static_cast<int64_t>(job.seed)));
+    line.Set("race", JsonValue::MakeInteger(job.race));
+    {
+        Engine engine(config);
+        RaceRecorder::Outcome out;
+        bool built = DataTableChecker::CheckAndCreateDataManager();
+        if (built) {
+            line.Set("standIns", JsonValue::MakeInteger(ServeStandInCars(engine)));
+            RaceDevEntry::Options o;
+            o.race = job.race;
+            o.autoplay = true;
+            o.skill = job.skill;
+            o.seed = job.seed;
+            o.maxSeconds = 300;
+            built = RaceDevEntry::RunHeadless(engine, o, out);
+        }
+        line.Set("built", JsonValue::MakeBool(built));
+        if (built) {
+            line.Set("decided", JsonValue::MakeBool(out.decided));
+            line.Set("won", JsonValue::MakeBool(out.won));
+            line.Set("simulated", JsonValue::MakeNumber(Rounded(out.simulatedSeconds)));
+            line.Set("wall", JsonValue::MakeNumber(Rounded(out.wallSeconds)));
+            JsonValue racers = JsonValue::MakeArray();
+            for (const RaceRecorder::Racer& r : out.racers) {
+                if (!r.present) continue;
+                JsonValue racer = JsonValue::MakeObject();
+                racer.Set("role", JsonValue::MakeString(r.role));
+                racer.Set("place", JsonValue::MakeInteger(r.place));
+                racer.Set("finish", JsonValue::MakeNumber(Rounded(r.finishTime)));
+                racer.Set("wrecks", JsonValue::MakeInteger(r.wrecks));
+                racer.Set("misled", JsonValue::MakeInteger(r.wrecksMisled));
+                racer.Set("fair", JsonValue::MakeInteger(r.wrecksFair));
+                racers.Push(std::move(racer));
+            }
+            line.Set("racers", std::move(racers));
+            line.Set("line", JsonValue::MakeString(out.Line()));
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(user, ec);
+    return line.Dump();
+}
+
+// Plays the jobs in worker processes, at most `jobs` at once; `done` hears each result in
+// job order as soon as it and all before it are in.
+template <class Done>
+bool PlayAll(const std::vector<Job>& all, int jobs, const Done& done) {
+    struct Running {
+        size_t job;
+        int fd;
+    };
+    std::map<pid_t, Running> running;
+    std::map<size_t, std::string> results;
+    size_t next = 0, reported = 0;
+    bool ok = true;
+    std::fflush(stdout);
+    while (reported < all.size()) {
+        while (next < all.size() && static_cast<int>(running.size()) < jobs) {
+            int fds[2];
+            if (pipe(fds) != 0) return false;
+            pid_t pid = fork();
+            if (pid < 0) return false;
+            if (pid == 0) {
+                close(fds[0]);
+                std::string out = PlayOne(all[next]) + "\n";
+                size_t at = 0;
+                while (at < out.size()) {
+                    ssize_t n = write(fds[1], out.data() + at, out.size() - at);
+                    if (n <= 0) _exit(1);
+                    at += static_cast<size_t>(n);
+                }
+                _exit(0);
+            }
+            close(fds[1]);
+            running[pid] = {next++, fds[0]};
+        }
+        int status = 0;
+        pid_t pid = waitpid(-1, &status, 0);
+        auto it = running.find(pid);
+        if (it == running.end()) continue;
+        // A result is one short line, far below the pipe's buffer: the child never blocks.
+        std::string text;
+        char buf[4096];
+        for (ssize_t n; (n = read(it->second.fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+        close(it->second.fd);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
+            std::fprintf(stderr, "racereport: the worker of race %d failed\n", all[it->second.job].race);
+            ok = false;
+            text = "{\"built\": false}\n";
+        }
+        results[it->second.job] = text.substr(0, text.find('\n'));
+        running.erase(it);
+        for (auto r = results.find(reported); r != results.end(); r = results.find(reported)) {
+            done(all[reported], r->second);
+            results.erase(r);
+            ++reported;
+        }
+    }
+    return ok;
 }
 
 struct Tally {
@@ -76,42 +259,35 @@ struct Tally {
     int playerWrecks = 0, opponentWrecks = 0, opponentFair = 0, opponentMisled = 0;
     double simulated = 0, wall = 0;
     std::map<int, std::pair<int, int>> byBand;  // band of 20 big levels -> (won, races)
+
+    void Add(int race, const JsonValue& line) {
+        races++;
+        auto flag = [&](const char* key) { const JsonValue* v = line.Find(key); return v && v->isBool() && v->asBool(); };
+        auto number = [](const JsonValue& o, const char* key) { const JsonValue* v = o.Find(key); return v && v->isNumber() ? v->asDouble() : 0.0; };
+        decided += flag("decided");
+        won += flag("won");
+        simulated += number(line, "simulated");
+        wall += number(line, "wall");
+        if (const JsonValue* racers = line.Find("racers"); racers && racers->isArray())
+            for (const JsonValue& r : racers->items()) {
+                const JsonValue* role = r.Find("role");
+                const int wrecks = static_cast<int>(number(r, "wrecks"));
+                if (role && role->isString() && role->asString() == "player") {
+                    playerWrecks += wrecks;
+                } else {
+                    opponentWrecks += wrecks;
+                    opponentFair += static_cast<int>(number(r, "fair"));
+                    opponentMisled += static_cast<int>(number(r, "misled"));
+                }
+            }
+        auto& band = byBand[(race / 2) / 20];
+        band.first += flag("won");
+        band.second++;
+    }
 };
 
-void Run(Engine& engine, const Args& a, const char* label, float skill, Tally& t) {
-    for (int race = a.from; race <= a.to; ++race) {
-        RaceDevEntry::Options o;
-        o.race = race;
-        o.autoplay = true;
-        o.skill = skill;
-        o.seed = a.seed + static_cast<uint64_t>(race);
-        o.maxSeconds = 300;
-        RaceRecorder::Outcome out;
-        if (!RaceDevEntry::RunHeadless(engine, o, out)) {
-            std::printf("%s %s\n", label, ("race " + std::to_string(race) + ": cannot be built").c_str());
-            continue;
-        }
-        t.races++;
-        t.decided += out.decided;
-        t.won += out.won;
-        t.playerWrecks += out.racers[0].wrecks;
-        for (int i = 1; i < 3; ++i) {
-            t.opponentWrecks += out.racers[i].wrecks;
-            t.opponentFair += out.racers[i].wrecksFair;
-            t.opponentMisled += out.racers[i].wrecksMisled;
-        }
-        t.simulated += out.simulatedSeconds;
-        t.wall += out.wallSeconds;
-        auto& band = t.byBand[(race / 2) / 20];
-        band.first += out.won;
-        band.second++;
-        if (!a.quiet) std::printf("%-7s %s\n", label, out.Line().c_str());
-        std::fflush(stdout);
-    }
-}
-
-void Summary(const char* label, const Tally& t) {
-    std::printf("\n%s: %d races, %d decided, won %d (%.1f %%)\n", label, t.races, t.decided, t.won,
+void Summary(const std::string& label, const Tally& t) {
+    std::printf("\n%s: %d races, %d decided, won %d (%.1f %%)\n", label.c_str(), t.races, t.decided, t.won,
                 t.races ? 100.0 * t.won / t.races : 0.0);
     std::printf("  wrecks: player %d; opponents %d (after misleading advice %d, after fair advice %d, elsewhere %d)\n",
                 t.playerWrecks, t.opponentWrecks, t.opponentMisled, t.opponentFair,
@@ -122,7 +298,7 @@ void Summary(const char* label, const Tally& t) {
     // Wall time includes building each race; simulated time includes its matching screen
     // (2.5 s) and countdown (3 s).
     const double simulated = t.simulated + 5.5 * t.races;
-    std::printf("\n  simulated %.0f s in %.1f s of wall time (%.0f times real time, %.0f ms per race)\n", simulated,
+    std::printf("\n  simulated %.0f s in %.1f s of race wall time (%.0f times real time, %.0f ms per race)\n", simulated,
                 t.wall, t.wall > 0 ? simulated / t.wall : 0.0, t.races ? 1000.0 * t.wall / t.races : 0.0);
 }
 
@@ -131,35 +307,54 @@ void Summary(const char* label, const Tally& t) {
 int main(int argc, char** argv) {
     Args a;
     if (!ParseArgs(argc, argv, a)) return 2;
-    // A profile of its own, so the report never touches the player's.
-    const std::filesystem::path user = std::filesystem::temp_directory_path() /
-                                       ("racereport-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    EngineConfig config;
-    config.headless = true;
-    config.seed = a.seed;
-    config.userDir = (user / "data").string();
-    config.configDir = (user / "config").string();
-    config.logToFile = false;
-    config.installModules = InstallStandardModules;
-    Debug::SetQuiet(true);
-    int status = 0;
-    {
-        Engine engine(config);
-        if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
-        ServeStandInCars(engine);
-        Tally perfect, human;
-        const auto start = std::chrono::steady_clock::now();
-        if (a.only.empty() || a.only == "perfect") Run(engine, a, "perfect", 1.0f, perfect);
-        const double perfectWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (a.only.empty() || a.only == "human") Run(engine, a, "human", a.skill, human);
-        if (perfect.races) {
-            Summary("perfect bot", perfect);
-            std::printf("  all races with the perfect bot: %.1f s of wall time\n", perfectWall);
+    const int jobs = a.jobs > 0 ? a.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+
+    std::vector<Job> all;
+    std::vector<std::string> bots;
+    if (a.only.empty() || a.only == "perfect") bots.push_back("perfect");
+    if (a.only.empty() || a.only == "human") bots.push_back("human");
+    for (const std::string& bot : bots)
+        for (size_t i = 0; i < a.races.size(); ++i)
+            if (static_cast<int>(i % static_cast<size_t>(a.shards)) == a.shard)
+                all.push_back({bot, bot == "perfect" ? 1.0f : a.skill, a.races[i], a.seed + static_cast<uint64_t>(a.races[i])});
+
+    std::map<std::string, Tally> tallies;
+    std::map<std::string, double> walls;
+    int standIns = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = PlayAll(all, jobs, [&](const Job& job, const std::string& text) {
+        if (a.json) {
+            std::printf("%s\n", text.c_str());
+            std::fflush(stdout);
+            return;
         }
-        if (human.races) Summary(("human-like bot (skill " + std::to_string(a.skill).substr(0, 4) + ")").c_str(), human);
-        if (perfect.races && perfect.won != perfect.races) status = 3;
+        std::string error;
+        JsonValue line = JsonValue::Parse(text, &error);
+        const JsonValue* built = line.Find("built");
+        if (!built || !built->isBool() || !built->asBool()) {
+            std::printf("%-7s race %d: cannot be built\n", job.label.c_str(), job.race);
+        } else {
+            if (const JsonValue* s = line.Find("standIns"); s && s->isNumber()) standIns = static_cast<int>(s->asInt64());
+            tallies[job.label].Add(job.race, line);
+            const JsonValue* outcome = line.Find("line");
+            if (!a.quiet && outcome && outcome->isString()) std::printf("%-7s %s\n", job.label.c_str(), outcome->asString().c_str());
+        }
+        walls[job.label] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fflush(stdout);
+    });
+    if (a.json) return ok ? 0 : 1;
+
+    if (standIns) std::printf("note: %d car templates missing, stand-in boxes used\n", standIns);
+    int status = ok ? 0 : 1;
+    if (const auto it = tallies.find("perfect"); it != tallies.end()) {
+        Summary("perfect bot", it->second);
+        std::printf("  all races with the perfect bot: %.1f s of wall time, %d at once\n", walls["perfect"], jobs);
+        if (it->second.won != it->second.races) status = 3;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(user, ec);
+    if (const auto it = tallies.find("human"); it != tallies.end()) {
+        char label[64];
+        std::snprintf(label, sizeof label, "human-like bot (skill %.2f)", a.skill);
+        Summary(label, it->second);
+    }
     return status;
 }

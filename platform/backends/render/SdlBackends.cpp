@@ -14,6 +14,7 @@ SdlBackends CreateSdlBackends(const SdlWindowOptions& options) {
                                     options.hidden, out.error);
     if (!context) return out;
     out.videoDriver = context->videoDriver();
+    context->DisplaySize(out.displayWidth, out.displayHeight);
     auto gl = GlRenderer::Create(out.error);
     if (!gl) return out;
     out.window = std::make_unique<SdlWindow>(context);

@@ -24,6 +24,7 @@ struct SdlBackends {
     std::unique_ptr<RenderBackend> renderer;
     std::string error;
     std::string videoDriver;  // "x11", "wayland", "offscreen"...
+    int displayWidth = 0, displayHeight = 0;  // the display the window opened on, in points
     explicit operator bool() const { return window && renderer; }
 };
 

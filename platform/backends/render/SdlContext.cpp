@@ -28,7 +28,15 @@ std::shared_ptr<SdlContext> SdlContext::Open(const std::string& title, int width
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    ctx->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    ctx->windowedWidth_ = width;
+    ctx->windowedHeight_ = height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    // Without a window manager nobody grants the fullscreen request: cover the display
+    // ourselves (a window manager then only confirms what is already there).
+    SDL_Rect display;
+    if (fullscreen && SDL_GetDisplayBounds(0, &display) == 0)
+        x = display.x, y = display.y, width = display.w, height = display.h;
+    ctx->window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!ctx->window_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
@@ -56,6 +64,24 @@ void SdlContext::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawabl
 void SdlContext::Swap() const { SDL_GL_SwapWindow(window_); }
 
 void SdlContext::ToggleFullscreen() {
-    bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // As at the start: the window itself covers the display (or goes back to its size),
+    // whether or not a window manager is there to do it.
+    SDL_Rect display;
+    if (!on && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    } else if (on) {
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+bool SdlContext::DisplaySize(int& width, int& height) const {
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return false;
+    width = display.w;
+    height = display.h;
+    return true;
 }

@@ -20,6 +20,8 @@ public:
     void DrawableSize(int& width, int& height) const;
     void Swap() const;
     void ToggleFullscreen();
+    // Size of the display the window is on, in points; false when SDL cannot tell.
+    bool DisplaySize(int& width, int& height) const;
     const std::string& videoDriver() const { return driver_; }
 
 private:
@@ -27,4 +29,5 @@ private:
     SDL_Window* window_ = nullptr;
     void* gl_ = nullptr;
     std::string driver_;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to go back to from fullscreen
 };

@@ -131,3 +131,25 @@ TEST_F(WindowedRenderTest, OverlayQuadsRedrawWhenTheyChange) {
 }
 
 }  // namespace
+
+TEST(WindowedSizeTest, WindowTakesItsSizeAndFullscreenCoversTheDisplay) {
+    // Xvfb has no window manager to grant a fullscreen request: the window covers the
+    // display itself.
+    SdlWindowOptions sized;
+    sized.hidden = true;
+    sized.vsync = false;
+    sized.width = 320;
+    sized.height = 200;
+    SdlBackends window = CreateSdlBackends(sized);
+    if (!window || window.videoDriver != "x11") GTEST_SKIP() << "needs an X display: " << window.error;
+    EXPECT_EQ(window.window->width(), 320);
+    EXPECT_EQ(window.window->height(), 200);
+    window = {};
+    SdlWindowOptions full = sized;
+    full.fullscreen = true;
+    SdlBackends screen = CreateSdlBackends(full);
+    ASSERT_TRUE(screen) << screen.error;
+    ASSERT_GT(screen.displayWidth, 0);
+    EXPECT_EQ(screen.window->width(), screen.displayWidth);
+    EXPECT_EQ(screen.window->height(), screen.displayHeight);
+}

@@ -152,6 +152,24 @@ TEST_F(SplineComponentTest, LineRebuildsWhenControlPointsAreAddedOrMoved) {
     EXPECT_NEAR(line->RollAt(line->Length()), 30, 0.01f);
 }
 
+TEST_F(SplineComponentTest, LineFollowsReorderedAndDepartedPoints) {
+    // Points tell their line when they move; a new order or a departed point counts too.
+    Find("Line/p2")->transform()->SetSiblingIndex(0);  // p2, p0, p1: 20 back to 0, then on to 10
+    Step();
+    EXPECT_NEAR(line->PositionAt(0).x, 20, 1e-3f);
+    EXPECT_NEAR(line->Length(), 30, 0.5f);
+    // p2 leaves for another object, then moves there: the line no longer has it.
+    Transform* p2 = Find("Line/p2")->transform();
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    p2->SetParent(elsewhere->transform());
+    Step();
+    EXPECT_NEAR(line->Length(), 10, 1e-3f);
+    p2->SetLocalPosition({50, 0, 0});
+    Step();
+    EXPECT_NEAR(line->Length(), 10, 1e-3f);
+    EXPECT_EQ(line->ControlPointCount(), 2);
+}
+
 TEST_F(SplineComponentTest, FollowerClampsAtBothEndsAndReverses) {
     follower->SetSpeed(-4);  // a magnitude: the sign is dropped
     EXPECT_EQ(follower->Speed(), 4);
