@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
-#include <stdexcept>
+#include <cmath>
 
 namespace {
 template <class T>
@@ -9,6 +9,18 @@ bool ParseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+
+// A finite decimal in [lo, hi]: "nan", "inf" and huge values would later be turned into
+// frame counts, which is undefined for them.
+bool ParseDecimal(const std::string& s, double lo, double hi, double& out) {
+    double v = 0;
+    if (!ParseNumber(s, v) || !std::isfinite(v) || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+// A day of game time at 60 frames a second stays well inside an int frame count.
+constexpr double kMaxSeconds = 24 * 3600;
 }  // namespace
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -39,12 +51,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--seconds") {
             auto* v = value("--seconds");
             if (!v) return std::nullopt;
-            try {
-                size_t used = 0;
-                cl.seconds = std::stod(*v, &used);
-                if (used != v->size() || cl.seconds < 0) throw std::invalid_argument("");
-            } catch (...) {
-                error = "--seconds needs a non-negative number, got \"" + *v + "\"";
+            if (!ParseDecimal(*v, 0, kMaxSeconds, cl.seconds)) {
+                error = "--seconds needs a number from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) + ", got \"" +
+                        *v + "\"";
                 return std::nullopt;
             }
         } else if (a == "--screenshot") {
@@ -62,11 +71,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--skill") {
             auto* v = value("--skill");
             if (!v) return std::nullopt;
-            try {
-                size_t used = 0;
-                cl.skill = std::stod(*v, &used);
-                if (used != v->size() || cl.skill < 0 || cl.skill > 1) throw std::invalid_argument("");
-            } catch (...) {
+            if (!ParseDecimal(*v, 0, 1, cl.skill)) {
                 error = "--skill needs a number from 0 to 1, got \"" + *v + "\"";
                 return std::nullopt;
             }

@@ -1,6 +1,7 @@
 #include "data/DataManager.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "core/EventCenter.h"
 #include "core/StaticConfig.h"
@@ -22,6 +23,18 @@ float ParseDecimal(const std::string& item) {
         return 0;
     }
     return value;
+}
+
+// A stored value out of its range (a damaged or edited store) reads as the default,
+// with one line, and is repaired: it would otherwise stop the game or break a race.
+int StoredInt(const std::string& key, int lo, int hi, int def) {
+    if (!PlayerPrefs::HasKey(key)) return def;
+    const int v = PlayerPrefs::GetInt(key, def);
+    if (v >= lo && v <= hi) return v;
+    Debug::LogError("Stored " + key + " = " + std::to_string(v) + " is outside " + std::to_string(lo) + " to " +
+                    std::to_string(hi) + "; using " + std::to_string(def));
+    PlayerPrefs::SetInt(key, def);
+    return def;
 }
 
 template <class W>
@@ -57,14 +70,17 @@ DataManager::DataManager() {
     LoadAIData();
 
     const StaticConfig& keys = StaticConfig::Instance();
-    if (PlayerPrefs::HasKey(keys.levelInfoKey)) leve = PlayerPrefs::GetInt(keys.levelInfoKey);
+    leve = StoredInt(keys.levelInfoKey, 0, maxLevel, leve);
     if (PlayerPrefs::HasKey(keys.yinXiao)) noMute = PlayerPrefs::GetInt(keys.yinXiao) == 1;
     if (PlayerPrefs::HasKey(keys.zhenDong)) zhenDongSwitch = PlayerPrefs::GetInt(keys.zhenDong) == 1;
-    if (PlayerPrefs::HasKey(keys.selectedCar)) selectedCarID = PlayerPrefs::GetInt(keys.selectedCar);
-    const std::string colorKey = StaticConfig::Key(keys.selectedCarColor, selectedCarID);
-    if (PlayerPrefs::HasKey(colorKey)) selectedCarColor = PlayerPrefs::GetInt(colorKey);
-    if (PlayerPrefs::HasKey(keys.lotteryCarNumber)) lotteryCarNumberID = PlayerPrefs::GetInt(keys.lotteryCarNumber);
-    if (PlayerPrefs::HasKey(keys.jiangLiLevel)) jiangLiLevel = PlayerPrefs::GetInt(keys.jiangLiLevel);
+    selectedCarID = StoredInt(keys.selectedCar, 0, std::max(static_cast<int>(carData.size()) - 1, 0), selectedCarID);
+    selectedCarColor = StoredInt(StaticConfig::Key(keys.selectedCarColor, selectedCarID), 0, 3, selectedCarColor);
+    lotteryCarNumberID = StoredInt(keys.lotteryCarNumber, 0, INT32_MAX, lotteryCarNumberID);
+    jiangLiLevel = StoredInt(keys.jiangLiLevel, 0, maxBigLevel, jiangLiLevel);
+    if (const float gold = PlayerPrefs::GetFloat(keys.gold, -1); PlayerPrefs::HasKey(keys.gold) && !(std::isfinite(gold) && gold >= 0)) {
+        Debug::LogError("Stored " + keys.gold + " is not an amount of 0 or more; using 150");
+        PlayerPrefs::SetFloat(keys.gold, 150);
+    }
     if (PlayerPrefs::HasKey(keys.playerName)) palyerName = PlayerPrefs::GetString(keys.playerName);
 
     if (propData.size() >= 2) {
@@ -207,7 +223,8 @@ const CarData* DataManager::CarRow(int id) const {
 int DataManager::ReadLevel(const std::string& key, bool* existed) {
     const bool present = PlayerPrefs::HasKey(key);
     if (existed) *existed = present;
-    if (present) return PlayerPrefs::GetInt(key);
+    // Far above any car's maxLevel; keeps level sums from overflowing.
+    if (present) return StoredInt(key, 0, 1000, 0);
     Debug::LogError("没有找到Key" + key);
     PlayerPrefs::SetInt(key, 0);
     return 0;

@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/store/PlayerPrefs.h"
@@ -118,6 +119,19 @@ void GameControl::LoadSceneCar() {
     }
     GameObject* track = Object::Instantiate(trackTemplate);
     if (!track) return;
+    // A road piece whose mesh did not load (missing, damaged, not finite) would leave a
+    // hole the cars fall through: the race is refused instead.
+    if (Transform* road = track->transform()->Find("Road")) {
+        for (int i = 0; i < road->childCount(); ++i) {
+            auto* filter = road->GetChild(i)->gameObject()->GetComponent<MeshFilter>();
+            if (filter && !filter->sharedMesh()) {
+                Debug::LogError("The race cannot be built: road piece " + road->GetChild(i)->gameObject()->name +
+                                " of \"" + trackPath + "\" has no valid mesh");
+                Object::Destroy(track);
+                return;
+            }
+        }
+    }
     track->name = "Track";
 
     if (Transform* fog = track->transform()->Find("FogColor"); fog && fog->parent() == track->transform()) {

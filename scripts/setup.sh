@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0 librsvg2-bin
   desktop-file-utils appstream glslang-tools dpkg-dev
   python3-distributed
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/core/Debug.h"
@@ -78,15 +79,24 @@ void ThirdSdkRemoteConfig::FetchComplete(TaskOutcome task) {
     }
 }
 
-int64_t ThirdSdkRemoteConfig::Get(const char* key, int64_t builtIn) {
+// A remote value outside what the pacing can use (a typo on the server, a huge number
+// that would overflow once turned into milliseconds) is clamped, with one line per key.
+int64_t ThirdSdkRemoteConfig::Get(const char* key, int64_t builtIn, int64_t lo, int64_t hi) {
     if (!_supportGms) return builtIn;
-    return SdkModule::Get().remoteConfig().GetLong(key);
+    const int64_t value = SdkModule::Get().remoteConfig().GetLong(key);
+    if (value >= lo && value <= hi) return value;
+    const int64_t clamped = value < lo ? lo : hi;
+    if (_reportedKeys.insert(key).second)
+        Debug::LogError(std::string("Remote value ") + key + " = " + std::to_string(value) + " is outside " +
+                        std::to_string(lo) + " to " + std::to_string(hi) + "; using " + std::to_string(clamped));
+    return clamped;
 }
 
-int64_t ThirdSdkRemoteConfig::GetRevWait() { return Get(KeyRevWait, RevWait); }
-int64_t ThirdSdkRemoteConfig::GetIsLevel() { return Get(KeyIsLevel, IsLevel); }
-int64_t ThirdSdkRemoteConfig::GetIsTime() { return Get(KeyIsTime, IsTime); }
-int64_t ThirdSdkRemoteConfig::GetIsSafeLevel() { return Get(KeyIsSafeLevel, IsSafeLevel); }
-int64_t ThirdSdkRemoteConfig::GetIsSafeTime() { return Get(KeyIsSafeTime, IsSafeTime); }
+int64_t ThirdSdkRemoteConfig::GetRevWait() { return Get(KeyRevWait, RevWait, 0, 60); }
+// 0 stays 0: the pacing reads it as "use the default".
+int64_t ThirdSdkRemoteConfig::GetIsLevel() { return Get(KeyIsLevel, IsLevel, 0, 1000); }
+int64_t ThirdSdkRemoteConfig::GetIsTime() { return Get(KeyIsTime, IsTime, 0, 86400); }
+int64_t ThirdSdkRemoteConfig::GetIsSafeLevel() { return Get(KeyIsSafeLevel, IsSafeLevel, 0, 1000); }
+int64_t ThirdSdkRemoteConfig::GetIsSafeTime() { return Get(KeyIsSafeTime, IsSafeTime, 0, 86400); }
 
 }  // namespace ThirdSdk

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "core/CSingletn.h"
 
@@ -44,7 +46,8 @@ protected:
 
 private:
     ThirdSdkRemoteConfig() = default;
-    int64_t Get(const char* key, int64_t builtIn);
+    int64_t Get(const char* key, int64_t builtIn, int64_t lo, int64_t hi);
+    std::set<std::string> _reportedKeys;  // out-of-range keys already logged
 };
 
 }  // namespace ThirdSdk

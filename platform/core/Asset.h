@@ -2,8 +2,9 @@
 #include <string>
 
 // Something loaded by path from the assets folder (text, template, sprite, material,
-// mesh, sound...). The engine's resource cache owns every asset for the engine's
-// lifetime; hold plain pointers to them.
+// mesh, sound...). The engine's resource cache owns every asset; hold plain pointers to
+// them. Templates and meshes a new scene does not use are released after its first frame,
+// so only scene components (which die with their scene) may keep pointers to those.
 class Asset {
 public:
     virtual ~Asset() = default;

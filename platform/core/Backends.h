@@ -18,6 +18,8 @@ public:
     virtual bool isHeadless() const { return true; }
     // Hands a web address to the system's browser; false when there is none to take it.
     virtual bool OpenURL(const std::string& /*url*/) { return false; }
+    // A line the player must see outside the game's own panels ("" clears it).
+    virtual void ShowNotice(const std::string& /*text*/) {}
 };
 
 // Draws a scene. The null renderer draws nothing (render state stays on the components,

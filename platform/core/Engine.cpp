@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -103,6 +104,7 @@ bool Engine::LoadSceneNow(int buildIndex) {
         return false;
     }
     UnloadCurrentScene();
+    BeginSceneResources();
     InstallScene(std::make_unique<Scene>(buildIndex, name));
     SceneLoader::BuildScene(*compiled, *scene_);
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneLoaded(*scene_);
@@ -119,10 +121,18 @@ bool Engine::LoadSceneFromJson(const std::string& json, const std::string& sourc
     auto compiled = Prefab::CompileScene(std::move(doc), sourceName);
     if (!compiled) return false;
     UnloadCurrentScene();
+    BeginSceneResources();
     InstallScene(std::make_unique<Scene>(-1, sourceName));
     SceneLoader::BuildScene(*compiled, *scene_);
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneLoaded(*scene_);
     return true;
+}
+
+// What the old scene alone used is released once the new one has run its first frame
+// (its Awake and Start calls ask for everything it keeps using).
+void Engine::BeginSceneResources() {
+    resources_->BeginScene();
+    releaseAfterFrames_ = 2;
 }
 
 void Engine::SetApplicationPaused(bool paused) {
@@ -158,11 +168,16 @@ bool Engine::Frame(float deltaSeconds) {
     try {
         scene_->EndOfFrame(clock_.time);
         for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFrameEnd(*this);
+        if (releaseAfterFrames_ > 0 && --releaseAfterFrames_ == 0) resources_->ReleaseUnused();
         if (pendingScene_ >= 0) LoadSceneNow(pendingScene_);
     } catch (const std::exception& ex) {
         FrameFailed(ex.what());
     }
     prefs_->Commit();
+    if (prefs_->isSaving() != savingShown_) {
+        savingShown_ = prefs_->isSaving();
+        window_->ShowNotice(savingShown_ ? "" : "progress is not being saved");
+    }
     return !quit_;
 }
 
@@ -170,6 +185,8 @@ void Engine::FrameFailed(const char* what) {
     clock_.inFixedStep = false;
     Debug::LogError(std::string("Frame aborted by an error: ") + what);
 #ifdef LINERACER_ASSERTS
+    // The stop must say why even when the log is quiet (tests, benchmarks).
+    std::fprintf(stderr, "Frame aborted by an error: %s\n", what);
     std::abort();
 #endif
 }

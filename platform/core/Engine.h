@@ -122,6 +122,7 @@ private:
     void FrameFailed(const char* what);
     void InstallScene(std::unique_ptr<Scene> scene);
     void UnloadCurrentScene();
+    void BeginSceneResources();
 
     EngineConfig config_;
     std::unique_ptr<ResourceCache> resources_;
@@ -137,6 +138,8 @@ private:
     double fixedAccumulator_ = 0;
     int pendingScene_ = -1;
     bool quit_ = false;
+    bool savingShown_ = true;
+    int releaseAfterFrames_ = 0;
     bool paused_ = false;
     Engine* previous_ = nullptr;
     std::optional<std::string> systemLocale_;

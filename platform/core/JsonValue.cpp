@@ -2,6 +2,33 @@
 
 #include <nlohmann/json.hpp>
 
+namespace {
+// Deeper documents are refused: nothing the game reads nests beyond a few levels, and a
+// deep tree would exhaust the stack when it is destroyed or written.
+constexpr size_t kMaxDepth = 256;
+
+// Where the nesting first passes the limit (strings skipped), for the error's position.
+size_t DepthOverflowAt(std::string_view text) {
+    size_t depth = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (ch == '\\') escaped = true;
+            else if (ch == '"') inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > kMaxDepth) return i + 1;
+        } else if ((ch == ']' || ch == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return text.size();
+}
+}  // namespace
+
 // Builds our tree straight from nlohmann's SAX events: its fast parser without its
 // map-based document.
 class JsonBuilder : public nlohmann::json_sax<nlohmann::json> {
@@ -20,6 +47,7 @@ public:
     bool string(string_t& v) override { return Put(JsonValue::MakeString(std::move(v))); }
     bool binary(binary_t&) override { return false; }
     bool start_object(std::size_t) override {
+        if (stack_.size() >= kMaxDepth) return TooDeep();
         Put(JsonValue::MakeObject());
         return true;
     }
@@ -29,6 +57,7 @@ public:
     }
     bool end_object() override { stack_.pop_back(); return true; }
     bool start_array(std::size_t) override {
+        if (stack_.size() >= kMaxDepth) return TooDeep();
         Put(JsonValue::MakeArray());
         return true;
     }
@@ -39,8 +68,14 @@ public:
         return false;
     }
     std::size_t position_ = 0;
+    bool tooDeep_ = false;
 
 private:
+    bool TooDeep() {
+        tooDeep_ = true;
+        error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
     // Places a value in its container; containers stay on the stack until closed.
     bool Put(JsonValue v) {
         bool container = v.type_ == JsonValue::Type::Object || v.type_ == JsonValue::Type::Array;
@@ -74,13 +109,14 @@ JsonValue JsonValue::Parse(std::string_view text, std::string* error) {
     if (ok) return std::move(builder.root);
     if (error) {
         size_t line = 1, column = 1;
+        if (builder.tooDeep_) builder.position_ = DepthOverflowAt(text);
         size_t end = std::min(builder.position_ > 0 ? builder.position_ - 1 : 0, text.size());
         for (size_t i = 0; i < end; ++i) {
             if (text[i] == '\n') { ++line; column = 1; } else { ++column; }
         }
         std::string what = builder.error;
-        // nlohmann prefixes its own position; keep only the reason after the last ": ".
-        if (auto p = what.rfind(": "); p != std::string::npos) what = what.substr(p + 2);
+        // nlohmann prefixes its own id and position; the reason follows the first ": ".
+        if (auto p = what.find(": "); p != std::string::npos && !builder.tooDeep_) what = what.substr(p + 2);
         *error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
     }
     return JsonValue{};

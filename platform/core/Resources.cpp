@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -18,6 +19,10 @@ struct Loader {
 std::unordered_map<std::type_index, Loader>& Loaders() {
     static std::unordered_map<std::type_index, Loader> loaders;
     return loaders;
+}
+std::unordered_set<std::type_index>& Releasable() {
+    static std::unordered_set<std::type_index> types{typeid(Prefab)};
+    return types;
 }
 
 bool ReadFile(const std::string& file, std::string& out) {
@@ -100,9 +105,39 @@ std::string ResourceCache::Locate(std::string_view path, const std::vector<std::
     return "";
 }
 
+void ResourceCache::MarkReleasable(std::type_index type) { Releasable().insert(type); }
+
+void ResourceCache::BeginScene() { ++scene_; }
+
+void ResourceCache::MarkUsed(Entry& entry) {
+    if (entry.usedIn == scene_) return;
+    entry.usedIn = scene_;
+    for (const Key& k : entry.loaded)
+        if (auto it = cache_.find(k); it != cache_.end()) MarkUsed(it->second);
+}
+
+size_t ResourceCache::ReleaseUnused() {
+    size_t released = 0;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        const Entry& e = it->second;
+        if (!e.pinned && e.usedIn != scene_ && Releasable().contains(it->first.type)) {
+            it = cache_.erase(it);
+            ++released;
+        } else {
+            ++it;
+        }
+    }
+    return released;
+}
+
 Asset* ResourceCache::Load(std::type_index type, std::string_view path) {
     Key key{type, std::string(path)};
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
+    // Asked for by a loader: it lives as long as what is being loaded.
+    if (!loading_.empty()) pendingLoaded_.push_back(key);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        MarkUsed(it->second);
+        return it->second.asset.get();
+    }
     if (missing_.count(key)) return nullptr;
     auto fail = [&](const std::string& why) -> Asset* {
         Debug::LogError(why);
@@ -117,13 +152,32 @@ Asset* ResourceCache::Load(std::type_index type, std::string_view path) {
     if (lit == Loaders().end()) return fail("No loader for the asset type asked for at " + key.path);
     std::string file = Locate(path, lit->second.extensions);
     if (file.empty()) return fail("Resource not found: " + key.path);
-    std::unique_ptr<Asset> asset = lit->second.load(file, key.path);
+    std::unique_ptr<Asset> asset;
+    const auto firstLoaded = static_cast<std::ptrdiff_t>(pendingLoaded_.size());
+    std::vector<Key> loaded;
+    {
+        // Also unwinds when a loader throws.
+        struct Loading {
+            ResourceCache& cache;
+            std::ptrdiff_t first;
+            std::vector<Key>& loaded;
+            ~Loading() {
+                cache.loading_.pop_back();
+                loaded.assign(cache.pendingLoaded_.begin() + first, cache.pendingLoaded_.end());
+                cache.pendingLoaded_.erase(cache.pendingLoaded_.begin() + first, cache.pendingLoaded_.end());
+            }
+        } guard{*this, firstLoaded, loaded};
+        loading_.push_back(key);
+        asset = lit->second.load(file, key.path);
+    }
     if (!asset) {
         missing_[key] = true;
         Debug::LogError("Resource could not be loaded: " + key.path);
         return nullptr;
     }
-    return Add(type, key.path, std::move(asset));
+    Asset* added = Add(type, key.path, std::move(asset));
+    cache_[key].loaded = std::move(loaded);
+    return added;
 }
 
 Asset* ResourceCache::Add(std::type_index type, const std::string& path, std::unique_ptr<Asset> asset) {
@@ -134,9 +188,12 @@ Asset* ResourceCache::Add(std::type_index type, const std::string& path, std::un
     }
     Key key{type, path};
     missing_.erase(key);
-    auto& slot = cache_[key];
-    slot = std::move(asset);
-    return slot.get();
+    Entry& slot = cache_[key];
+    slot.asset = std::move(asset);
+    slot.pinned = scene_ == 0;
+    slot.usedIn = scene_;
+    slot.loaded.clear();
+    return slot.asset.get();
 }
 
 Asset* Resources::LoadType(std::type_index type, std::string_view path) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,10 @@ using AssetLoadFn = std::function<std::unique_ptr<Asset>(const std::string& file
 // The assets of one engine, cached by type and path. Paths are relative to the assets
 // root, use '/', and never leave it: absolute paths, ".." and links that lead outside
 // are refused with one log line.
+//
+// At a scene change, assets of releasable types (templates, meshes: the bulk of a track)
+// that the new scene did not ask for are released, with what they loaded; assets loaded
+// before the first scene and all other types stay for the engine's life.
 class ResourceCache {
 public:
     explicit ResourceCache(std::string root);
@@ -31,6 +36,15 @@ public:
 
     // Process-wide loader table: the extensions tried in order (".json", ".png"...).
     static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, AssetLoadFn load);
+    // Lets assets of `type` be released when a scene no longer uses them. Only for types
+    // nothing outside a scene keeps a pointer to.
+    static void MarkReleasable(std::type_index type);
+
+    // A new scene starts: from now on, what is loaded or asked for counts as its own.
+    void BeginScene();
+    // Releases releasable assets the current scene has not asked for; returns how many.
+    size_t ReleaseUnused();
+    size_t size() const { return cache_.size(); }
 
 private:
     struct Key {
@@ -41,10 +55,21 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const { return k.type.hash_code() ^ std::hash<std::string>()(k.path); }
     };
+    struct Entry {
+        std::unique_ptr<Asset> asset;
+        uint32_t usedIn = 0;   // the last scene that asked for it
+        bool pinned = false;   // loaded before the first scene: shared for good
+        std::vector<Key> loaded;  // assets its loader asked for: they stay while it does
+    };
+    void MarkUsed(Entry& entry);
+
     std::string root_;
     std::string canonicalRoot_;
-    std::unordered_map<Key, std::unique_ptr<Asset>, KeyHash> cache_;
+    std::unordered_map<Key, Entry, KeyHash> cache_;
     std::unordered_map<Key, bool, KeyHash> missing_;  // reported once
+    std::vector<Key> loading_;        // loaders running now, innermost last
+    std::vector<Key> pendingLoaded_;  // what they asked for so far
+    uint32_t scene_ = 0;
 };
 
 // Game-facing facade on the current engine's cache.

@@ -9,6 +9,7 @@ namespace {
 
 constexpr char kMagic[4] = {'L', 'R', 'M', '1'};
 constexpr uint32_t kNormals = 1, kUv = 2, kColors = 4;
+constexpr float kMaxCoordinate = 1e6f;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -119,6 +120,24 @@ bool MeshFile::Decode(const uint8_t* data, size_t size, Mesh& out, std::string& 
         error = "mesh file is truncated";
         return false;
     }
+    // NaN or huge coordinates would pass every count check and then break bounds, physics
+    // and the camera; no mesh of the game reaches this far from its origin.
+    auto sane = [](float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; };
+    for (const auto& v : m.vertices)
+        if (!sane(v.x) || !sane(v.y) || !sane(v.z)) {
+            error = "a vertex is not finite or lies beyond " + std::to_string(static_cast<int>(kMaxCoordinate));
+            return false;
+        }
+    for (const auto& v : m.normals)
+        if (!sane(v.x) || !sane(v.y) || !sane(v.z)) {
+            error = "a normal is not finite";
+            return false;
+        }
+    for (const auto& v : m.uv)
+        if (!sane(v.x) || !sane(v.y)) {
+            error = "a texture coordinate is not finite";
+            return false;
+        }
     if (std::string why = m.Validate(); !why.empty()) {
         error = why;
         return false;

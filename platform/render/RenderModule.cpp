@@ -37,6 +37,7 @@ bool ReadBytes(const std::string& file, std::vector<uint8_t>& out) {
 
 // Asset loaders and the module, installed for every engine.
 const bool kRenderInstalled = [] {
+    ResourceCache::MarkReleasable(typeid(Mesh));  // track and car meshes: a scene's bulk
     Resources::RegisterLoader<Mesh>({".mesh"}, [](const std::string& file, const std::string& path) -> std::unique_ptr<Asset> {
         std::vector<uint8_t> bytes;
         if (!ReadBytes(file, bytes)) return nullptr;

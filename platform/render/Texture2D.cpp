@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -62,7 +63,46 @@ Color Texture2D::GetPixel(int x, int y) const {
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
+namespace {
+uint32_t Be32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// Walks the PNG's chunks before the decoder sees them: a header of sane size first, every
+// chunk inside the file, no empty image-data chunk (the decoder copies from a null buffer
+// for it). Returns "" or what is wrong.
+std::string CheckPng(const std::vector<uint8_t>& bytes) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    constexpr uint32_t kMaxSide = 16384;
+    if (bytes.size() < 8 + 25 || std::memcmp(bytes.data(), kSignature, 8) != 0) return "not a PNG file";
+    size_t at = 8;
+    bool first = true, sawData = false;
+    while (at + 12 <= bytes.size()) {
+        uint32_t length = Be32(&bytes[at]);
+        const uint8_t* type = &bytes[at + 4];
+        if (length > bytes.size() - at - 12) return "a chunk runs past the end of the file";
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return "the file does not start with its header";
+            uint32_t w = Be32(&bytes[at + 8]), h = Be32(&bytes[at + 12]);
+            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return "picture size out of range";
+            first = false;
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (length == 0) return "an empty image-data chunk";
+            sawData = true;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) return sawData ? "" : "no image data";
+        at += 12 + length;
+    }
+    return "the file ends before its last chunk";
+}
+}  // namespace
+
 bool Texture2D::Decode(const std::vector<uint8_t>& fileBytes, Texture2D& out, std::string& error) {
+    if (std::string why = CheckPng(fileBytes); !why.empty()) {
+        error = "cannot decode image: " + why;
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &w, &h, &channels, 4);
     if (!data) {

@@ -111,17 +111,22 @@ bool RemoteConfigService::ReadSource(std::map<std::string, int64_t>& values) {
     }
     std::ostringstream text;
     text << in.rdbuf();
+    return ParseSource(text.str(), path, values);
+}
+
+bool RemoteConfigService::ParseSource(std::string_view text, const std::string& origin,
+                                      std::map<std::string, int64_t>& values) {
     std::string error;
-    JsonValue root = JsonValue::Parse(text.str(), &error);
+    JsonValue root = JsonValue::Parse(text, &error);
     if (!root.isObject()) {
-        Debug::LogError("Remote config: " + path + ": " + (error.empty() ? "not a JSON object" : error));
+        Debug::LogError("Remote config: " + origin + ": " + (error.empty() ? "not a JSON object" : error));
         return false;
     }
     for (const auto& [key, value] : root.members()) {
         if (value.isInteger())
             values[key] = value.asInt64();
         else
-            Debug::LogError("Remote config: " + path + ": \"" + key + "\" is not a whole number; left out");
+            Debug::LogError("Remote config: " + origin + ": \"" + key + "\" is not a whole number; left out");
     }
     return true;
 }

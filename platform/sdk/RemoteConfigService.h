@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class SdkDispatcher;
 class Settings;
@@ -53,6 +54,10 @@ public:
     // The active value, else the registered default, else 0.
     int64_t GetLong(const std::string& key) const;
     const ConfigInfo& Info() const { return info_; }
+
+    // The server's answer: a JSON object of whole numbers. Other members are left out with
+    // one line each; false (one line) when it is no object.
+    static bool ParseSource(std::string_view text, const std::string& origin, std::map<std::string, int64_t>& values);
 
 
 private:

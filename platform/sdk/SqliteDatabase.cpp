@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/Debug.h"
+#include "platform/store/SqliteFile.h"
 
 SqliteDatabase::~SqliteDatabase() { Close(); }
 
@@ -14,8 +15,12 @@ void SqliteDatabase::Close() {
     db_ = nullptr;
 }
 
+// One line per spell of failures: a full disk would otherwise log every event.
 void SqliteDatabase::Report(const std::string& what) {
-    Debug::LogError(path_ + ": " + what + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : std::string()));
+    if (failing_) return;
+    failing_ = true;
+    Debug::LogError(path_ + ": " + what + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : std::string()) +
+                    " (further failures are not logged until it works again)");
 }
 
 bool SqliteDatabase::OpenRaw(const std::string& path, bool readOnly) {
@@ -44,28 +49,34 @@ bool SqliteDatabase::Open(const std::string& path, const std::string& schema, bo
     }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    int rc = SQLITE_OK;
+    std::string why;
     auto usable = [&] {
-        if (!OpenRaw(path, false)) return false;
-        char* error = nullptr;
-        std::string sql = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; " + schema;
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            sqlite3_free(error);
-            Close();
-            return false;
+        rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, 2000);
+            std::string sql = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; " + schema;
+            rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
         }
-        return true;
+        if (rc == SQLITE_OK) return true;
+        why = SqliteFile::Reason(db_, rc);
+        SqliteFile::CloseKeepingJournal(db_);
+        return false;
     };
     if (usable()) return true;
-    if (std::filesystem::exists(path, ec)) {
-        std::string aside = path + ".broken";
-        std::filesystem::rename(path, aside, ec);
-        for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
-        if (!ec) {
-            Debug::LogError(path + ": not a usable database; moved aside to " + aside + " and started afresh");
-            if (usable()) return true;
+    // Only a file that holds no database is moved aside; a full disk or a lock leave it be.
+    if (SqliteFile::IsNotADatabase(rc)) {
+        std::string error;
+        std::string aside = SqliteFile::MoveAside(path, error);
+        if (aside.empty()) {
+            Debug::LogError(path + ": not a usable database (" + why + ") and it cannot be moved aside (" + error +
+                            "); running without it");
+            return false;
         }
+        Debug::LogError(path + ": not a usable database (" + why + "); moved aside to " + aside + " and started afresh");
+        if (usable()) return true;
     }
-    Debug::LogError(path + ": cannot create the database; running without it");
+    Debug::LogError(path + ": cannot be used (" + why + "); the file is left as it is and the game runs without it");
     return false;
 }
 
@@ -100,6 +111,7 @@ bool SqliteDatabase::Run(const std::string& sql, const std::vector<Value>& param
         Report("cannot run \"" + sql + "\"");
         return false;
     }
+    failing_ = false;
     return true;
 }
 
@@ -126,6 +138,7 @@ std::vector<SqliteDatabase::Row> SqliteDatabase::Query(const std::string& sql, c
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) Report("cannot read \"" + sql + "\"");
+    else failing_ = false;
     sqlite3_finalize(stmt);
     return rows;
 }

@@ -8,9 +8,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // A small SQLite file for the local services (remote-config cache, analytics store).
-// Only platform/sdk sources include this header. A file that cannot be used is moved
-// aside with one error line and a fresh one is started; if even that fails the
-// database stays closed and every call does nothing.
+// Only platform/sdk sources include this header. A file SQLite calls not a database or
+// corrupt is moved aside with one error line and a fresh one is started; any other
+// failure (full disk, lock) leaves the file as it is, and the database stays closed and
+// every call does nothing.
 class SqliteDatabase {
 public:
     // One bound or read column value.
@@ -49,4 +50,5 @@ private:
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    bool failing_ = false;
 };

@@ -14,6 +14,11 @@ struct sqlite3;
 //
 // A key holds one type at a time. Reading it as another type gives the default, exactly
 // as reading an absent key does.
+//
+// Only a file SQLite calls "not a database" or "corrupt" is moved aside. Any other
+// failure (full disk, lock, read-only folder) keeps the file untouched: a store that could
+// not be read runs unsaved for the session; one that stops accepting writes keeps the
+// changes in memory and retries at a slow pace. Each change of state is one log line.
 class PreferenceStore {
 public:
     // An empty path keeps the store in memory only.
@@ -32,10 +37,15 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes pending changes; false (and one log line) if the disk refused them, in which
-    // case they stay pending for the next commit.
-    bool Commit();
+    // Writes pending changes; false if the disk refused them, in which case they stay
+    // pending. While writes fail, commits before the next retry time do nothing; `force`
+    // tries at once (exit).
+    bool Commit(bool force = false);
     bool hasPendingChanges() const { return deleteAll_ || !dirty_.empty(); }
+    // False while progress is not reaching the disk (unreadable store, refused writes).
+    bool isSaving() const { return !unsaved_ && !failing_; }
+    // Seconds between write attempts while the disk refuses them.
+    void SetRetryInterval(double seconds) { retrySeconds_ = seconds; }
     const std::string& file() const { return file_; }
     size_t size() const { return values_.size(); }
 
@@ -52,10 +62,13 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
 
-    bool Open();
-    bool LoadAll();
+    int Open();
+    int CheckSchema();
+    int Migrate(bool hasKey, bool hasKind, bool hasValue);
+    int LoadAll();
     void Close();
-    void MoveAside(const std::string& why);
+    void RunUnsaved(const std::string& why);
+    bool WritePending();
     void Put(std::string_view key, Value v);
     const Value* Get(std::string_view key) const;
 
@@ -64,4 +77,9 @@ private:
     std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
     std::unordered_set<std::string, Hash, std::equal_to<>> dirty_;
     bool deleteAll_ = false;
+    bool unsaved_ = false;  // the file could not be read: nothing is written this session
+    bool failing_ = false;  // the last write was refused: retried at nextRetry_
+    double retrySeconds_ = 30;
+    double nextRetry_ = 0;  // steady-clock seconds
+    std::string lastError_;
 };

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/core/LeakCheck.h"
+
 std::shared_ptr<SdlContext> SdlContext::Open(const std::string& title, int width, int height, bool fullscreen,
                                              bool vsync, bool hidden, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches are pointers of their own
@@ -47,6 +49,7 @@ std::shared_ptr<SdlContext> SdlContext::Open(const std::string& title, int width
         return nullptr;
     }
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    LeakCheck::PinLoadedLibraries();  // the GL driver and D-Bus, loaded by now
     return ctx;
 }
 

@@ -208,3 +208,11 @@ void SdlWindow::UpdateControllerAxes(InputState& input) {
     input.axisHorizontal = h;
     input.axisVertical = v;
 }
+
+// The notice goes into the title bar, which every desktop shows whatever the scene.
+void SdlWindow::ShowNotice(const std::string& text) {
+    SDL_Window* window = context_->window();
+    if (!window) return;
+    if (title_.empty()) title_ = SDL_GetWindowTitle(window);
+    SDL_SetWindowTitle(window, text.empty() ? title_.c_str() : (title_ + " \u2014 " + text).c_str());
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Backends.h"
@@ -20,10 +21,12 @@ public:
     int height() const override;
     bool isHeadless() const override { return false; }
     bool OpenURL(const std::string& url) override;
+    void ShowNotice(const std::string& text) override;
 
 private:
     void UpdateControllerAxes(InputState& input);
     std::shared_ptr<SdlContext> context_;
     std::vector<void*> controllers_;  // SDL_GameController*
     bool hasFocus_ = true;
+    std::string title_;
 };

@@ -44,6 +44,23 @@ TEST_F(ThirdSdkRemoteConfigTest, ServerValuesApplyFromTheLaunchAfterTheFetchOnce
     EXPECT_EQ(Values(), (std::vector<int64_t>{8, 4, 60, 6, 90}));
 }
 
+TEST_F(ThirdSdkRemoteConfigTest, OutOfRangeServerValuesAreClampedWithOneLineEach) {
+    std::string source = WriteConfig("remote.json", R"({"rev_wait": -5, "is_level": -3, "is_time": 9223372036854775807,
+        "is_safe_level": -9223372036854775808, "is_safe_time": 90})");
+    std::string settings = R"({"remoteConfig": {"latencySeconds": 0, "source": ")" + source + "\"}}";
+    Launch(settings);
+    remote();
+    StepSeconds(0.2);
+    Launch(settings);
+    remote();
+    Step();
+    ClearLogs();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(Values(), (std::vector<int64_t>{0, 0, 86400, 0, 90}));
+    EXPECT_EQ(errors().size(), 4u) << "one line per clamped key, not per read";
+    EXPECT_TRUE(ErrorContains("Remote value is_safe_level = -9223372036854775808 is outside 0 to 1000; using 0"));
+}
+
 TEST_F(ThirdSdkRemoteConfigTest, AFailedCheckKeepsTheDefaultsForTheWholeRun) {
     std::string source = WriteConfig("remote.json", R"({"rev_wait": 5})");
     Launch(R"({"remoteConfig": {"latencySeconds": 0, "source": ")" + source + "\"}}");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 
 #include "platform/core/Behaviour.h"
 #include "platform/store/PlayerPrefs.h"
@@ -122,6 +123,38 @@ TEST(PreferenceStoreCrash, KilledWriterLeavesEveryCommittedFrame) {
     EXPECT_GE(frame, last);
     // Every value belongs to one frame: nothing torn.
     for (int k = 0; k < 20; ++k) EXPECT_EQ(reopened.GetString("key" + std::to_string(k)), FrameText(frame));
+}
+
+// Killed again and again at random moments, each run continuing the last: every frame
+// committed before a kill is there after it, untorn, and nothing is ever moved aside.
+TEST(PreferenceStoreCrash, WritersKilledOverAndOverNeverLoseACommittedFrame) {
+    TempDir dir;
+    std::string file = dir.path() + "/prefs.sqlite";
+    std::mt19937 rng(7);
+    int committed = 0;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const int start = committed;
+        const int stopAfter = std::uniform_int_distribution<int>(1, 60)(rng);
+        const int last = KillWriterAfter(start + stopAfter, [&](const std::function<void(int)>& report) {
+            PreferenceStore store(file);
+            if (store.GetInt("frame") < start) _exit(1);
+            for (int frame = start + 1;; ++frame) {
+                store.SetInt("frame", frame);
+                for (int k = 0; k < 10; ++k) store.SetString("key" + std::to_string(k), FrameText(frame));
+                store.Commit();
+                report(frame);
+            }
+        });
+        PreferenceStore reopened(file);
+        ASSERT_TRUE(reopened.isSaving());
+        const int frame = reopened.GetInt("frame");
+        EXPECT_GE(frame, last);
+        for (int k = 0; k < 10; ++k) EXPECT_EQ(reopened.GetString("key" + std::to_string(k)), FrameText(frame));
+        committed = frame;
+    }
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".broken"), std::string::npos) << e.path();
 }
 
 // The engine's own end-of-frame commit: a game killed mid-session keeps every frame

@@ -15,9 +15,10 @@ namespace {
 // the game supports (540 x 960, the headless screen), and no two texts overlap.
 class RaceScreensLookTest : public RaceScreenTest {
 protected:
-    // Checks the texts shown now under "Canvas"; `where` names the screen.
+    // Checks the texts shown now under "Canvas", once the panels' short entrances are
+    // over (a box grows to its size); `where` names the screen.
     void CheckTexts(const std::string& where) {
-        Step();
+        StepSeconds(0.7);
         Canvas::ForceUpdateCanvases();
         auto* canvas = FindComponent<Canvas>("Canvas");
         ASSERT_TRUE(canvas);
