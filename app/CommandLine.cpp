@@ -75,6 +75,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "--skill needs a number from 0 to 1, got \"" + *v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--until-level") {
+            auto* v = value("--until-level");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, cl.untilLevel) || cl.untilLevel < 1 || cl.untilLevel > 120) {
+                error = "--until-level needs a big level from 1 to 120, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--report") {
+            auto* v = value("--report");
+            if (!v) return std::nullopt;
+            cl.report = *v;
         } else if (a == "--track-preview") {
             if (i + 2 >= args.size()) {
                 error = "--track-preview needs a track (a race index or bonus<N>) and a file";
@@ -113,6 +124,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if ((cl.untilLevel > 0 || !cl.report.empty()) && !cl.autoplay) {
+        error = "--until-level and --report go with --autoplay";
+        return std::nullopt;
+    }
     return cl;
 }
 
@@ -132,6 +147,8 @@ const char* CommandLine::Usage() {
            "  --race-bonus K     play bonus level K (0-23) at once: hold the screen, Space or the mouse\n"
            "                     to drive all three cars; headless it prints the gold of each car\n"
            "  --skill S          with --autoplay: the bot's skill, 1 perfect (default), 0.5 average\n"
+           "  --until-level N    with --autoplay: stop after big level N (default 120, the last)\n"
+           "  --report FILE      with --autoplay: write the playthrough report (JSON and summary)\n"
            "  --track-preview INDEX FILE  picture of a track from above and from the start (INDEX: 0-239\n"
            "                     or bonus0-bonus23) and exit\n"
            "  --ui-gallery FILE  render every widget in its states with sample texts to FILE and exit\n"

@@ -19,6 +19,8 @@ struct CommandLine {
     int race = -1;           // --race INDEX: play that race at once (developer entry)
     int raceBonus = -1;      // --race-bonus K: play bonus level K at once
     double skill = 1;        // --skill S: the bot's skill with --autoplay, 1 perfect
+    int untilLevel = -1;     // --until-level N: with --autoplay, stop after big level N
+    std::string report;      // --report FILE: with --autoplay, the playthrough report
     std::string renderTest;
     std::string gallery;
     std::string uiGallery;

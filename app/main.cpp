@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,8 +14,8 @@
 #include "data/DataTableChecker.h"
 #include "dev/CarGallery.h"
 #include "dev/MenuShots.h"
+#include "dev/Playthrough.h"
 #include "dev/RaceDevEntry.h"
-#include "dev/ScreenBotPlayer.h"
 #include "dev/TrackPreview.h"
 #include "platform/backends/StandardModules.h"
 #include "platform/backends/render/SdlBackends.h"
@@ -138,6 +139,23 @@ int main(int argc, char** argv) {
         }
         if (!BonusDevEntry::Start(engine, bonus)) return 1;
     }
+    // The bot plays the whole game from the stored profile, through every screen, from
+    // the home screen on as the game opens.
+    if (cl->autoplay && cl->race < 0 && cl->raceBonus < 0) {
+        DataManager::Instance().panelState = 0;
+        Playthrough::Options run;
+        run.skill = static_cast<float>(cl->skill);
+        run.seed = cl->seed ? cl->seed : 1;
+        if (cl->untilLevel > 0) run.untilLevel = cl->untilLevel;
+        run.reportPath = cl->report;
+        if (!Playthrough::Start(engine, run)) return 1;
+        if (windowed && cl->frames < 0) RunWindowed(engine, cl->seconds);
+        else if (cl->frames >= 0) engine.StepFrames(cl->frames);
+        else if (cl->seconds >= 0) engine.StepSeconds(cl->seconds);
+        else engine.StepFrames(std::numeric_limits<int>::max());
+        if (!cl->screenshot.empty() && !engine.renderer().Screenshot(cl->screenshot)) return 1;
+        return engine.GetModule<Playthrough>()->Finish(std::cout);
+    }
     // The game opens on the home screen; --race opens one race on its matching screen.
     RaceDevEntry::Options race;
     race.race = cl->race;
@@ -155,7 +173,6 @@ int main(int argc, char** argv) {
     } else if (cl->raceBonus < 0) {
         DataManager::Instance().panelState = 0;
         if (!engine.LoadSceneNow(0)) return 1;
-        if (cl->autoplay) ScreenBotPlayer::Install(engine, {race.skill, race.seed});
     }
 
     int frames = cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1);

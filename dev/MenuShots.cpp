@@ -5,6 +5,7 @@
 #include "core/EventCenter.h"
 #include "core/StaticConfig.h"
 #include "data/DataManager.h"
+#include "dev/PointerDriver.h"
 #include "localization/I18N.h"
 #include "localization/Language.h"
 #include "platform/core/Backends.h"
@@ -57,6 +58,15 @@ bool MenuShots::Render(Engine& engine, const std::string& folder) {
 
         PanelMain* home = FindOn<PanelMain>("PanelMain");
         if (!home) return false;
+        // The level list and the settings over the home screen.
+        for (const char* overlay : {"PanelLevelsList", "PanelSetting"}) {
+            GameObject* panel = PointerDriver::Find(std::string("Canvas/") + overlay);
+            if (!panel) return false;
+            panel->SetActive(true);
+            engine.StepFrames(20);
+            shot(std::string(overlay == std::string("PanelSetting") ? "settings_" : "levels_list_") + tag);
+            panel->SetActive(false);
+        }
         home->OnClickBtnGarage();
         engine.StepFrames(20);
         PanelGarage* garage = FindOn<PanelGarage>("PanelGarage");

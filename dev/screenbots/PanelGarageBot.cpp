@@ -82,8 +82,8 @@ REGISTER_SCREEN_BOT(PanelGarage) {
             break;
         }
         default:
-            ctx.pointer.Tap(ctx.Path("BtnClose"));
-            visit.next = 1e9f;
+            // Covered for now (a video still plays over the garage): tried again shortly.
+            if (ctx.pointer.Tap(ctx.Path("BtnClose"))) visit.next = 1e9f;
             break;
     }
 }

@@ -74,7 +74,7 @@ EngineModule& Engine::AddModule(std::unique_ptr<EngineModule> module) {
 
 void Engine::UnloadCurrentScene() {
     if (!scene_) return;
-    for (auto& m : modules_) m->OnSceneUnloading(*scene_);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneUnloading(*scene_);
     scene_->Unload();
     scene_.reset();
 }
@@ -107,7 +107,7 @@ bool Engine::LoadSceneNow(int buildIndex) {
     BeginSceneResources();
     InstallScene(std::make_unique<Scene>(buildIndex, name));
     SceneLoader::BuildScene(*compiled, *scene_);
-    for (auto& m : modules_) m->OnSceneLoaded(*scene_);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneLoaded(*scene_);
     return true;
 }
 
@@ -124,7 +124,7 @@ bool Engine::LoadSceneFromJson(const std::string& json, const std::string& sourc
     BeginSceneResources();
     InstallScene(std::make_unique<Scene>(-1, sourceName));
     SceneLoader::BuildScene(*compiled, *scene_);
-    for (auto& m : modules_) m->OnSceneLoaded(*scene_);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneLoaded(*scene_);
     return true;
 }
 
@@ -139,7 +139,7 @@ void Engine::SetApplicationPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     audio_->SetPaused(paused);
-    for (auto& m : modules_) m->OnApplicationPause(paused);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnApplicationPause(paused);
     if (scene_) scene_->BroadcastApplicationPause(paused);
 }
 
@@ -167,7 +167,7 @@ bool Engine::Frame(float deltaSeconds) {
     }
     try {
         scene_->EndOfFrame(clock_.time);
-        for (auto& m : modules_) m->OnFrameEnd(*this);
+        for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFrameEnd(*this);
         if (releaseAfterFrames_ > 0 && --releaseAfterFrames_ == 0) resources_->ReleaseUnused();
         if (pendingScene_ >= 0) LoadSceneNow(pendingScene_);
     } catch (const std::exception& ex) {
@@ -202,7 +202,7 @@ void Engine::RunFrameBody(float deltaSeconds) {
     bool focusChanged = false, focused = true;
     if (!window_->PollEvents(input_, focusChanged, focused)) quit_ = true;
     if (focusChanged) SetApplicationPaused(!focused);
-    for (auto& m : modules_) m->OnFrameBegin(*this);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFrameBegin(*this);
 
     scene_->RunPendingStarts();
     fixedAccumulator_ += clock_.deltaTime;
@@ -211,7 +211,7 @@ void Engine::RunFrameBody(float deltaSeconds) {
         clock_.inFixedStep = true;
         clock_.fixedTime += clock_.fixedDeltaTime;
         scene_->FixedUpdate();
-        for (auto& m : modules_) m->OnFixedStep(*scene_, clock_.fixedDeltaTime);
+        for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFixedStep(*scene_, clock_.fixedDeltaTime);
         clock_.inFixedStep = false;
         fixedAccumulator_ -= clock_.fixedDeltaTime;
         ++steps;
@@ -222,11 +222,11 @@ void Engine::RunFrameBody(float deltaSeconds) {
     scene_->Update();
     scene_->RunScheduled(clock_.time, clock_.unscaledTime);
     scene_->LateUpdate();
-    for (auto& m : modules_) m->OnAfterLateUpdate(*scene_);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnAfterLateUpdate(*scene_);
 
     if (!window_->isHeadless()) {
         renderer_->Render(*scene_, window_->width(), window_->height());
-        for (auto& m : modules_) m->OnRender(*scene_);
+        for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnRender(*scene_);
         window_->Present();
     }
     audio_->Update();

@@ -76,7 +76,9 @@ public:
     // No frame of this engine will ever be seen (see EngineConfig::drawsNothing).
     bool drawsNothing() const { return config_.drawsNothing && window_->isHeadless(); }
 
-    // Modules are called in the order added (InstallStandardModules writes that order).
+    // Modules are called in the order added (InstallStandardModules writes that order). One
+    // added from inside a module's hook (a tap that opens a web address) joins from the
+    // next module call on; the loops run by index, so the list may grow under them.
     EngineModule& AddModule(std::unique_ptr<EngineModule> module);
     template <class T>
     T* GetModule() const {

@@ -441,10 +441,10 @@ void PanelGarage::OnClickBtnLotteryCar() {
         return;
     }
     // Cars also come from levels and bonus levels: an entry may have none left to give.
-    // Check before taking the gold.
+    // Check before taking the gold. A state play reaches, so an information line.
     std::vector<int> candidates = LotteryCars::Candidates(*entry);
     if (candidates.empty()) {
-        Debug::LogError("Lottery entry " + std::to_string(dm.lotteryCarNumberID) + " has no car left to draw; no gold taken");
+        Debug::Log("Lottery entry " + std::to_string(dm.lotteryCarNumberID) + " has no car left to draw; no gold taken");
         if (uIManager) uIManager->ShowPanelTiShi(1);
         return;
     }

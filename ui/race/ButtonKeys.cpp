@@ -18,7 +18,7 @@ int g_nextPointer = -1000;
 
 KeyCode Parse(const std::string& name) {
     static const std::pair<const char*, KeyCode> kNames[] = {
-        {"Space", KeyCode::Space}, {"Return", KeyCode::Return}, {"Q", KeyCode::Q}, {"E", KeyCode::E},
+        {"Space", KeyCode::Space}, {"Return", KeyCode::Return}, {"Escape", KeyCode::Escape}, {"Q", KeyCode::Q}, {"E", KeyCode::E},
         {"W", KeyCode::W}, {"UpArrow", KeyCode::UpArrow}, {"LeftArrow", KeyCode::LeftArrow},
         {"RightArrow", KeyCode::RightArrow}, {"Alpha1", KeyCode::Alpha1}, {"Alpha2", KeyCode::Alpha2},
         {"GamepadA", KeyCode::GamepadA}, {"GamepadB", KeyCode::GamepadB}, {"GamepadX", KeyCode::GamepadX},

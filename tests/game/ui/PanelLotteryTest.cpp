@@ -78,7 +78,8 @@ TEST_F(PanelLotteryTest, OwnedCarsAreNeverDrawnAndAnUsedUpEntryTakesNothing) {
     EXPECT_EQ(dm().lotteryCarNumberID, 1);
     EXPECT_EQ(dm().selectedCarID, 4);
     EXPECT_TRUE(TipShown(1));
-    EXPECT_TRUE(ErrorContains("has no car left to draw"));
+    EXPECT_TRUE(LogContains("has no car left to draw"));
+    EXPECT_TRUE(errors().empty()) << "a state that play reaches is no error";
 }
 
 TEST_F(PanelLotteryTest, ShortOfGoldShowsTheTipAndChangesNothing) {

@@ -226,6 +226,7 @@ TEST_F(PanelMainTest, LevelNumberTextSetsTheQualifierOfThatLevel) {
     dm().leve = 40;
     dm().jiangLiLevel = 3;
     for (const Case& c : {Case{"6", 10, 1}, Case{"5", 8, 0}, Case{"abc", 8, 0}, Case{"6x", 8, 0}, Case{"0", 8, 0},
+                          Case{"-3", 8, 0},
                           Case{"121", 8, 0}, Case{"120", 238, 23}}) {
         SCOPED_TRACE(c.text);
         panel()->InputFieldXuanGuan(c.text);

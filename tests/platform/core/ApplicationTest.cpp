@@ -1,10 +1,27 @@
 #include "platform/core/Application.h"
 
+#include "platform/core/EngineModule.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
 
 class ApplicationTest : public EngineTest {};
+
+// Opens an address from the frame loop's own module hooks, where the screen bots tap.
+class OpenFromFrame final : public EngineModule {
+public:
+    int frames = 0;
+    void OnFrameBegin(Engine&) override {
+        if (frames++ < 3) Application::OpenURL("https://example.org/" + std::to_string(frames));
+    }
+};
+
+TEST_F(ApplicationTest, AnAddressOpenedInsideAFrameIsRecorded) {
+    engine().AddModule(std::make_unique<OpenFromFrame>());
+    Step(5);
+    ASSERT_EQ(Application::OpenedUrls().size(), 3u);
+    EXPECT_EQ(Application::OpenedUrls()[2], "https://example.org/3");
+}
 
 TEST_F(ApplicationTest, HeadlessRecordsAndLogsAddressesAndNeverOpensThem) {
     EXPECT_TRUE(Application::OpenedUrls().empty());

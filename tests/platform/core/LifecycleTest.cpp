@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/EngineModule.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/PreferenceStore.h"
 #include "tests/platform/core/TestBehaviours.h"
@@ -160,6 +161,27 @@ TEST_F(LifecycleTest, AFrameThatThrowsStillEndsInRelease) {
     Step();
     EXPECT_EQ(errors().size(), 1u);
 #endif
+}
+
+// A module made from inside another module's hook (a bot's tap that opens a web address)
+// joins the frame loop; the list it joins grows under the running loop without harm.
+TEST_F(LifecycleTest, ModulesAddedFromAFrameHookJoinTheLoop) {
+    struct Counted final : EngineModule {
+        int* frames;
+        explicit Counted(int* f) : frames(f) {}
+        void OnFrameEnd(Engine&) override { ++*frames; }
+    };
+    struct Adder final : EngineModule {
+        int added = 0, frames = 0;
+        void OnFrameBegin(Engine& engine) override {
+            for (int i = 0; i < 40 && added < 80; ++i, ++added) engine.AddModule(std::make_unique<Counted>(&frames));
+        }
+    };
+    auto& adder = static_cast<Adder&>(engine().AddModule(std::make_unique<Adder>()));
+    Step();
+    EXPECT_EQ(adder.frames, 40) << "the modules added at frame begin already end that frame";
+    Step();
+    EXPECT_EQ(adder.frames, 40 + 80);
 }
 
 }  // namespace

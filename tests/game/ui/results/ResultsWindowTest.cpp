@@ -1,13 +1,7 @@
-#include <cstdlib>
-#include <filesystem>
-
 #include "core/StaticConfig.h"
-#include "platform/backends/render/GlRenderBackend.h"
-#include "platform/backends/render/SdlBackends.h"
 #include "platform/core/Transform.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "tests/game/ui/results/ResultsTest.h"
+#include "tests/support/WindowShots.h"
 
 namespace {
 
@@ -19,50 +13,23 @@ protected:
     void Open(int language) {
         Launch(kFastAds);
         std::string error;
-        gl_ = AttachHiddenWindow(engine(), 540, 960, error);
-        if (!gl_) GTEST_SKIP() << "no GL window: " << error;
+        attached_ = shots_.Attach(engine(), 540, 960, error);
+        if (!attached_) GTEST_SKIP() << "no GL window: " << error;
         PlayerPrefs::SetInt(StaticConfig::Instance().language, language);
         suffix_ = language == 1 ? "zh" : "en";
     }
     void Capture(const std::string& name) {
         Step(2);
-        ASSERT_TRUE(gl_->Capture(w_, h_, rgba_));
-        if (const char* dir = std::getenv("LINERACER_SCREENSHOTS"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            engine().renderer().Screenshot(std::string(dir) + "/" + name + "_" + suffix_ + ".png");
-        }
+        ASSERT_TRUE(shots_.Capture(engine(), name, suffix_));
+        w_ = shots_.width();
+        h_ = shots_.height();
     }
     // Pixels of the object's rectangle close to the colour (r, g, b).
-    int Near(const std::string& path, int r, int g, int b) const {
-        GameObject* go = Find(path);
-        if (!go) return -1;
-        const Rect rect = go->GetComponent<RectTransform>()->worldRect();
-        int n = 0;
-        for (int y = std::max(0, static_cast<int>(rect.y)); y < std::min(h_, static_cast<int>(rect.yMax())); ++y)
-            for (int x = std::max(0, static_cast<int>(rect.x)); x < std::min(w_, static_cast<int>(rect.xMax())); ++x) {
-                const uint8_t* p = &rgba_[(static_cast<size_t>(h_ - 1 - y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
-                n += std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) < 60;
-            }
-        return n;
-    }
-    // Every visible text below `root` fits its box as laid out now.
-    void ExpectTextsFit(const std::string& root, int atLeast = 4) {
-        GameObject* go = Find(root);
-        ASSERT_NE(go, nullptr);
-        int checked = 0;
-        for (Text* t : go->GetComponentsInChildren<Text>()) {
-            if (!t->isActiveAndEnabled() || t->text.empty()) continue;
-            const Rect rect = t->rectTransform()->worldRect();
-            const TextLayout& layout = t->Layout();
-            EXPECT_LE(layout.width, rect.width + 2) << t->transform()->HierarchyPath() << " \"" << t->text << "\" " << suffix_;
-            EXPECT_LE(layout.height, rect.height * 1.15f + 2) << t->transform()->HierarchyPath() << " \"" << t->text << "\" " << suffix_;
-            ++checked;
-        }
-        EXPECT_GE(checked, atLeast) << root;
-    }
-    GlRenderBackend* gl_ = nullptr;
+    int Near(const std::string& path, int r, int g, int b) const { return shots_.Near(Find(path), r, g, b); }
+    void ExpectTextsFit(const std::string& root, int atLeast = 4) { WindowShots::ExpectTextsFit(Find(root), suffix_, atLeast); }
+    WindowShots shots_;
+    bool attached_ = false;
     int w_ = 0, h_ = 0;
-    std::vector<uint8_t> rgba_;
     std::string suffix_;
 };
 
@@ -70,7 +37,7 @@ TEST_F(ResultsWindowTest, ResultScreensInBothLanguages) {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
         Open(language);
-        if (!gl_) return;
+        if (!attached_) return;
         for (int id : dm().shiYongID)
             if (id != 9) PlayerPrefs::SetInt(StaticConfig::Key(StaticConfig::Instance().unlockCar, id), 1);
 
