@@ -55,8 +55,15 @@ TEST(FramingCheckGeometry, BoxesInsideAndOutsideTheSafeArea) {
 // player's car and, on the approach, the obstacle ahead inside the safe area of a portrait
 // and a landscape screen.
 TEST_F(RaceTest, EveryCameraFramesTheCarAndTheObstacleAhead) {
+#ifdef LINERACER_ASSERTS
+    // Checked (debug, sanitizer) builds run some 20 times slower: a spread of races, both
+    // kinds, the last one included; tools/framingreport covers the rest.
+    constexpr int kStride = 17;
+#else
+    constexpr int kStride = 1;
+#endif
     int out = 0;
-    for (int race = 0; race <= 239; ++race) {
+    for (int race = 0; race <= 239; race = race == 239 ? 240 : std::min(race + kStride, 239)) {
         FramingCheck check;
         ASSERT_TRUE(check.PlayRace(engine(), race, 1 + static_cast<uint64_t>(race))) << race;
         for (const auto& [camera, t] : check.byCamera) {
