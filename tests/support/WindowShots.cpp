@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -52,4 +54,28 @@ void WindowShots::ExpectTextsFit(const GameObject* root, const std::string& tag,
         ++checked;
     }
     EXPECT_GE(checked, atLeast) << root->name;
+}
+
+size_t WindowShots::ExpectTextsReadable(const GameObject* root, float scale, const std::string& where) {
+    std::vector<std::pair<Text*, Rect>> shown;
+    if (!root) {
+        ADD_FAILURE() << where << ": no root to check";
+        return 0;
+    }
+    for (Text* t : root->GetComponentsInChildren<Text>()) {
+        if (t->text.empty() || !t->isActiveAndEnabled()) continue;
+        const std::string path = t->transform()->HierarchyPath();
+        const Rect box = t->rectTransform()->worldRect();
+        const TextLayout& layout = t->Layout();
+        EXPECT_LE(layout.width, box.width + 1) << where << ": " << path << " \"" << t->text << "\" is cut on the side";
+        EXPECT_LE(layout.height, box.height + 1) << where << ": " << path << " \"" << t->text << "\" is cut below";
+        EXPECT_GE(static_cast<float>(t->shownFontSize()) * scale, 13.0f) << where << ": " << path << " is too small to read";
+        for (const auto& [other, otherBox] : shown) {
+            const bool overlap = box.x < otherBox.xMax() && otherBox.x < box.xMax() && box.y < otherBox.yMax() && otherBox.y < box.yMax();
+            const bool nested = t->transform()->IsChildOf(other->transform()) || other->transform()->IsChildOf(t->transform());
+            EXPECT_FALSE(overlap && !nested) << where << ": " << path << " overlaps " << other->transform()->HierarchyPath();
+        }
+        shown.emplace_back(t, box);
+    }
+    return shown.size();
 }

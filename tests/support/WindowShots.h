@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ public:
     int Near(const GameObject* go, int r, int g, int b) const;
     // Every visible text below `root` fits its box as laid out now (at least `atLeast` texts).
     static void ExpectTextsFit(const GameObject* root, const std::string& tag, int atLeast = 4);
+    // The strict check of the headless screens at the smallest window: every visible text
+    // below `root` fits its box, shows at 13 pixels or more at the canvas `scale`, and
+    // overlaps no other text but its own parent or child. Returns how many texts it checked.
+    static size_t ExpectTextsReadable(const GameObject* root, float scale, const std::string& where);
 
     int width() const { return w_; }
     int height() const { return h_; }

@@ -15,6 +15,7 @@
 #include "tests/game/bonus/BonusTest.h"
 #include "tests/support/UiDriver.h"
 #include "ui/race/GoldText.h"
+#include "tests/support/WindowShots.h"
 #include "ui/race/PanelAwardEnd.h"
 #include "ui/race/PanelLoading.h"
 #include "ui/race/UIManager.h"
@@ -271,22 +272,7 @@ TEST_F(AwardEndPanelTest, NoTextIsCutOrOverlappingInEitherLanguage) {
         Step();
         Canvas::ForceUpdateCanvases();
         const float scale = FindComponent<Canvas>("Canvas")->scaleFactor();
-        std::vector<std::pair<Text*, Rect>> shown;
-        for (Text* t : Find(kPanel)->GetComponentsInChildren<Text>()) {
-            if (t->text.empty() || !t->isActiveAndEnabled()) continue;
-            const std::string path = t->transform()->HierarchyPath();
-            const Rect box = t->rectTransform()->worldRect();
-            EXPECT_LE(t->Layout().width, box.width + 1) << where << ": " << path << " \"" << t->text << "\" is cut on the side";
-            EXPECT_LE(t->Layout().height, box.height + 1) << where << ": " << path << " \"" << t->text << "\" is cut below";
-            EXPECT_GE(static_cast<float>(t->shownFontSize()) * scale, 13.0f) << where << ": " << path << " is too small to read";
-            for (const auto& [other, otherBox] : shown) {
-                const bool overlap = box.x < otherBox.xMax() && otherBox.x < box.xMax() && box.y < otherBox.yMax() && otherBox.y < box.yMax();
-                const bool nested = t->transform()->IsChildOf(other->transform()) || other->transform()->IsChildOf(t->transform());
-                EXPECT_FALSE(overlap && !nested) << where << ": " << path << " overlaps " << other->transform()->HierarchyPath();
-            }
-            shown.emplace_back(t, box);
-        }
-        EXPECT_GT(shown.size(), 5u) << where;
+        EXPECT_GT(WindowShots::ExpectTextsReadable(Find(kPanel), scale, where), 5u) << where;
     };
     std::vector<std::string> titles;
     for (Language language : {Language::ENGLISH, Language::CHINESE}) {

@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/game/ui/race/RaceScreenTest.h"
+#include "tests/support/WindowShots.h"
 #include "ui/race/UIManager.h"
 
 namespace {
@@ -22,24 +23,7 @@ protected:
         Canvas::ForceUpdateCanvases();
         auto* canvas = FindComponent<Canvas>("Canvas");
         ASSERT_TRUE(canvas);
-        const float scale = canvas->scaleFactor();
-        std::vector<std::pair<Text*, Rect>> shown;
-        for (Text* t : Find("Canvas")->GetComponentsInChildren<Text>()) {
-            if (t->text.empty() || !t->isActiveAndEnabled()) continue;
-            const std::string path = t->transform()->HierarchyPath();
-            const Rect box = t->rectTransform()->worldRect();
-            const TextLayout& layout = t->Layout();
-            EXPECT_LE(layout.width, box.width + 1) << where << ": " << path << " \"" << t->text << "\" is cut on the side";
-            EXPECT_LE(layout.height, box.height + 1) << where << ": " << path << " \"" << t->text << "\" is cut below";
-            EXPECT_GE(static_cast<float>(t->shownFontSize()) * scale, 13.0f) << where << ": " << path << " is too small to read";
-            for (const auto& [other, otherBox] : shown) {
-                const bool overlap = box.x < otherBox.xMax() && otherBox.x < box.xMax() && box.y < otherBox.yMax() && otherBox.y < box.yMax();
-                const bool nested = t->transform()->IsChildOf(other->transform()) || other->transform()->IsChildOf(t->transform());
-                EXPECT_FALSE(overlap && !nested) << where << ": " << path << " overlaps " << other->transform()->HierarchyPath();
-            }
-            shown.emplace_back(t, box);
-        }
-        EXPECT_FALSE(shown.empty()) << where;
+        EXPECT_GT(WindowShots::ExpectTextsReadable(Find("Canvas"), canvas->scaleFactor(), where), 0u) << where;
     }
 };
 
