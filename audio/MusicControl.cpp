@@ -83,3 +83,7 @@ void MusicControl::Start() {
 void MusicControl::OnDestroy() {
     EventCenter::RemoveListener(EventTypeGame::UpdateMusic, this, &MusicControl::UpdateMusic);
 }
+
+void MusicControl::PlayUiClick() {
+    if (MusicControl* music = Instance()) music->PlaySound(music->ui_click());
+}

@@ -15,6 +15,8 @@ public:
     // line), so a missing desk costs sound, not the game.
     static inline Ref<MusicControl> _instance;
     static MusicControl* Instance();
+    // The click every button makes, through the current instance.
+    static void PlayUiClick();
 
     AudioSource* brake();
     AudioSource* gold();

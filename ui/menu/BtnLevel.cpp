@@ -21,7 +21,7 @@ void BtnLevel::OnClickLevel() {
         Debug::Log("BtnLevel: level " + std::to_string(intid) + " is locked");
         return;
     }
-    if (MusicControl* music = MusicControl::Instance()) music->PlaySound(music->ui_click());
+    MusicControl::PlayUiClick();
     dm.isSelectLevel = true;
     dm.selectLevelBeforeid = reached;
     dm.leve = (intid - 1) * 2;

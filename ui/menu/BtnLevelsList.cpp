@@ -17,6 +17,6 @@ void BtnLevelsList::OnClickOpen() {
         Debug::LogError("BtnLevelsList: no Canvas/PanelLevelsList in this scene");
         return;
     }
-    if (MusicControl* music = MusicControl::Instance()) music->PlaySound(music->ui_click());
+    MusicControl::PlayUiClick();
     list->gameObject()->SetActive(true);
 }

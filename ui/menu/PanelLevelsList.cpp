@@ -49,6 +49,6 @@ void PanelLevelsList::OnEnable() {
 }
 
 void PanelLevelsList::OnClickClose() {
-    if (MusicControl* music = MusicControl::Instance()) music->PlaySound(music->ui_click());
+    MusicControl::PlayUiClick();
     gameObject()->SetActive(false);
 }

@@ -65,8 +65,6 @@ void SetActive(const Ref<C>& c, bool on) {
     if (C* p = c.get()) p->gameObject()->SetActive(on);
 }
 
-void PlayClick() { MusicControl::Instance()->PlaySound(MusicControl::Instance()->ui_click()); }
-
 }  // namespace
 
 void PanelMain::OnEnable() {
@@ -252,7 +250,7 @@ void PanelMain::HideGuang() { SetActive(imgGuang.get(), false); }
 void PanelMain::OnBtnJiaJINBi() { DataManager::Instance().AddGold(5000); }
 
 void PanelMain::OnClickBtnTry() {
-    PlayClick();
+    MusicControl::PlayUiClick();
     if (!AdOffer::RewardedVideo(this, &PanelMain::CallOnClickBtnTry) && uIManager) uIManager->ShowPanelTiShi(0);
     ThirdSdkEventController::Instance().Event9();
     ThirdSdkEventController::Instance().Event33();
@@ -278,12 +276,12 @@ void PanelMain::OnClickBtnStart() {
 }
 
 void PanelMain::OnClickBtnSet() {
-    PlayClick();
+    MusicControl::PlayUiClick();
     if (uIManager && uIManager->panelSetting) uIManager->panelSetting->SetActive(true);
 }
 
 void PanelMain::OnClickBtnGarage() {
-    PlayClick();
+    MusicControl::PlayUiClick();
     if (uIManager && uIManager->panelGarage) uIManager->panelGarage->SetActive(true);
     gameObject()->SetActive(false);
 }

@@ -61,6 +61,6 @@ void PanelSetting::SetLanguage(int value) {
 }
 
 void PanelSetting::OnClickClose() {
-    if (MusicControl* music = MusicControl::Instance()) music->PlaySound(music->ui_click());
+    MusicControl::PlayUiClick();
     gameObject()->SetActive(false);
 }

@@ -146,7 +146,7 @@ void PanelAwardEnd::UpdateGoldText(EventPayload) {
 }
 
 void PanelAwardEnd::OnClickBtnAd() {
-    if (MusicControl* music = MusicControl::Instance()) music->PlaySound(music->ui_click());
+    MusicControl::PlayUiClick();
     ThirdSdk::ThirdSdkAdsController& ads = ThirdSdk::ThirdSdkAdsController::Instance();
     if (ads.IsRewardedVideoAvailability()) {
         // The video may end after the scene has gone: the handle then reads as absent.

@@ -44,9 +44,6 @@ void SetActive(const Ref<GameObject>& ref, bool active) {
 void SetText(const Ref<Text>& ref, const std::string& value) {
     if (Text* t = ref.get()) t->text = value;
 }
-void PlayClick() {
-    if (MusicControl* music = MusicControl::Instance()) music->PlaySound(music->ui_click());
-}
 }  // namespace
 
 void PanelFailed::Start() {
@@ -109,7 +106,7 @@ bool PanelFailed::BeginLeaving() {
 }
 
 void PanelFailed::OnClickBtnRestart() {
-    PlayClick();
+    MusicControl::PlayUiClick();
     if (!BeginLeaving()) return;
     AdOffer::InterstitialThen(this, &PanelFailed::CallOnClickBtnRestart);
 }
@@ -120,7 +117,7 @@ void PanelFailed::CallOnClickBtnRestart() {
 }
 
 void PanelFailed::OnClickHome() {
-    PlayClick();
+    MusicControl::PlayUiClick();
     if (!BeginLeaving()) return;
     AdOffer::InterstitialThen(this, &PanelFailed::CallOnClickHome);
 }
@@ -131,7 +128,7 @@ void PanelFailed::CallOnClickHome() {
 }
 
 void PanelFailed::OnClickBtnResurgence() {
-    PlayClick();
+    MusicControl::PlayUiClick();
     if (leaving_) return;
     if (!AdOffer::RewardedVideo(this, &PanelFailed::CallOnClickBtnResurgence) && uIManager) uIManager->ShowPanelTiShi(0);
 }
@@ -146,7 +143,7 @@ void PanelFailed::CallOnClickBtnResurgence(AdvertisingReturn result) {
 }
 
 void PanelFailed::OnClickBtnTry() {
-    PlayClick();
+    MusicControl::PlayUiClick();
     if (leaving_) return;
     if (!AdOffer::RewardedVideo(this, &PanelFailed::CallOnClickBtnTry) && uIManager) uIManager->ShowPanelTiShi(0);
     ThirdSdkEventController::Instance().Event10();

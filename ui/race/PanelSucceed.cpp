@@ -72,9 +72,6 @@ void SetActive(const Ref<GameObject>& ref, bool active) {
 void SetText(const Ref<Text>& ref, const std::string& value) {
     if (Text* t = ref.get()) t->text = value;
 }
-void PlayClick() {
-    if (MusicControl* music = MusicControl::Instance()) music->PlaySound(music->ui_click());
-}
 float RevWait() { return static_cast<float>(ThirdSdkRemoteConfig::Instance().GetRevWait()); }
 
 }  // namespace
@@ -280,7 +277,7 @@ bool PanelSucceed::BeginLeaving() {
 }
 
 void PanelSucceed::OnClickContinue() {
-    PlayClick();
+    MusicControl::PlayUiClick();
     if (leaving_ || RatingDetour(true)) return;
     BeginLeaving();
     AdOffer::InterstitialThen(this, &PanelSucceed::CallOnClickContinue);
@@ -297,7 +294,7 @@ void PanelSucceed::Continue() {
 }
 
 void PanelSucceed::OnClickNextLevel() {
-    PlayClick();
+    MusicControl::PlayUiClick();
     if (leaving_ || RatingDetour(false)) return;
     BeginLeaving();
     AdOffer::InterstitialThen(this, &PanelSucceed::CallOnClickNextLevel);
@@ -330,13 +327,13 @@ void PanelSucceed::InNextLevel() {
 }
 
 void PanelSucceed::OnClickReturn() {
-    PlayClick();
+    MusicControl::PlayUiClick();
     if (!BeginLeaving()) return;
     Home();
 }
 
 void PanelSucceed::OnClickHome() {
-    PlayClick();
+    MusicControl::PlayUiClick();
     if (!BeginLeaving()) return;
     AdOffer::InterstitialThen(this, &PanelSucceed::CallOnClickHome);
 }
@@ -350,7 +347,7 @@ void PanelSucceed::Home() {
 }
 
 void PanelSucceed::OnClickBtnAd() {
-    PlayClick();
+    MusicControl::PlayUiClick();
     if (leaving_) return;
     if (!AdOffer::RewardedVideo(this, &PanelSucceed::CallOnClickBtnAd) && uIManager) uIManager->ShowPanelTiShi(0);
     ThirdSdkEventController::Instance().Event20();
@@ -372,7 +369,7 @@ void PanelSucceed::CallOnClickBtnAd(AdvertisingReturn result) {
 }
 
 void PanelSucceed::OnClickBtnAdProp() {
-    PlayClick();
+    MusicControl::PlayUiClick();
     if (leaving_) return;
     if (!AdOffer::RewardedVideo(this, &PanelSucceed::CallOnClickBtnAdProp) && uIManager) uIManager->ShowPanelTiShi(0);
     ThirdSdkEventController::Instance().Event53();

@@ -21,6 +21,6 @@ void PanelUnlockCar::ShowPanelUnlockCar(int carid) {
 }
 
 void PanelUnlockCar::OnClickClose() {
-    if (MusicControl* music = MusicControl::Instance()) music->PlaySound(music->ui_click());
+    MusicControl::PlayUiClick();
     gameObject()->SetActive(false);
 }
