@@ -9,6 +9,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRad = kPi / 180.0;
 constexpr int kDraws = 40;
+// The sharpest bend radius of the centre line: the inner lane, 3.2 m inside, still turns
+// under 3 degrees a metre, which its racing line takes smoothly.
+constexpr double kTightest = 24;
 
 double Round1(double v) { return std::round(v * 10) / 10; }
 }  // namespace
@@ -58,28 +61,18 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
         AddFiller(layout, st, share, slack, i > 0, tame);
         for (size_t k = before; k < layout.sections.size(); ++k) remaining -= layout.sections[k].length;
         if (i == p_.obstacles) break;
-        // Obstacles stand within 16 degrees of the first heading: a car body far from it
-        // is not kept upright as reliably over the moving parts. After a hairpin the road
-        // turns back in a second one, a switchback.
+        // Obstacles stand across the first heading at most: the track keeps leading away
+        // from its start. After a hairpin the road turns back in a second one, a switchback.
         const double target = std::clamp(st.heading, -kObstacleMaxHeading, kObstacleMaxHeading);
         if (std::fabs(st.heading - target) > 1e-6) {
-            Section back;
-            if (tame) {
-                back.kind = Section::Kind::Curve;
-                back.turnDeg = target - st.heading;
-                back.length = Round1(std::max(30.0, 80.0 * std::fabs(back.turnDeg) * kRad));
-                st.heading = target;
-            } else {
-                back = Bend(st, target - st.heading, rng_.Range(20, 26), tame);
-                back.length = Round1(back.length);
-            }
+            const Section back = TurnTo(st, target, rng_.Range(kTightest, kTightest + 4), tame);
             layout.sections.push_back(back);
             remaining -= back.length;
         }
         // After a hard bend or a long climb the road runs straight a little before the
         // obstacle's own straight, so the approach views pick the car up on level road.
         const Section& last = layout.sections.back();
-        if (!last.IsFlatStraight() && (std::fabs(last.turnDeg) > 40 || std::fabs(last.rise) > 3)) {
+        if (!last.IsFlatStraight() && (std::fabs(last.turnDeg) > 20 || std::fabs(last.rise) > 1.5)) {
             Section lead;
             lead.length = kLeadIn;
             layout.sections.push_back(lead);
@@ -90,10 +83,28 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
         layout.obstacleSections.push_back(static_cast<int>(layout.sections.size()));
         layout.sections.push_back(obs);
     }
+    // Finish near the first heading: each lane is then about as long as the others, and
+    // no lane gains on the inside of the track's overall turn.
+    if (std::fabs(st.heading) > 6) layout.sections.push_back(TurnTo(st, 0, rng_.Range(kTightest + 4, kTightest + 12), tame));
     Section finish;
     finish.length = kFinishLength + kRunOut;
     layout.sections.push_back(finish);
     return layout;
+}
+
+Section LayoutPlanner::TurnTo(State& st, double heading, double radius, bool tame) {
+    if (!tame) {
+        Section back = Bend(st, heading - st.heading, radius, tame);
+        back.length = Round1(back.length);
+        return back;
+    }
+    // Gentle plans turn back on a wide radius and stay level.
+    Section back;
+    back.kind = Section::Kind::Curve;
+    back.turnDeg = heading - st.heading;
+    back.length = Round1(std::max(30.0, 80.0 * std::fabs(back.turnDeg) * kRad));
+    st.heading = heading;
+    return back;
 }
 
 double LayoutPlanner::Rise(State& st, double length, double grade) {
@@ -142,7 +153,7 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
         const double shapeRoll = rng_.Uniform();
 
         if (shapeRoll < hairpinChance && room >= 80) {
-            const double radius = rng_.Range(17, 24);
+            const double radius = rng_.Range(kTightest, kTightest + 4);
             double turn = rng_.Range(110, 180);
             turn = std::min(turn, room / (2 * radius * kRad));
             if (turn >= 100) {
@@ -154,7 +165,7 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
                 continue;
             }
         } else if (shapeRoll < hairpinChance + sBendChance && room >= 70) {
-            const double radius = rng_.Range(20, 30);
+            const double radius = rng_.Range(kTightest, kTightest + 8);
             double turn = rng_.Range(45, 85);
             turn = std::min(turn, room / (4 * radius * kRad));
             if (turn >= 30) {

@@ -26,7 +26,7 @@ public:
     static constexpr double kFinishLength = 40;  // to the finish line
     static constexpr double kRunOut = 35;        // road after it, for the finish animation
     static constexpr double kRunUp = 44;         // road behind the start, under the first pictures
-    static constexpr double kObstacleMaxHeading = 16;  // degrees off the first heading
+    static constexpr double kObstacleMaxHeading = 45;  // degrees off the first heading an obstacle may stand
     static constexpr double kLeadIn = 12;        // straight before an obstacle after a hard bend or climb
 
     LayoutPlanner(const RaceParams& params, Rng& rng) : p_(params), rng_(rng) {}
@@ -43,6 +43,8 @@ private:
     TrackLayout Draw(bool tame);
     void AddFiller(TrackLayout& layout, State& st, double budget, double slack, bool allowJump, bool tame);
     Section Bend(State& st, double turnDeg, double radius, bool tame);
+    // A bend from the current heading to `heading`.
+    Section TurnTo(State& st, double heading, double radius, bool tame);
     double Rise(State& st, double length, double grade);
 
     const RaceParams& p_;

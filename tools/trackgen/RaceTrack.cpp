@@ -114,7 +114,8 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
                            std::to_string(i) + " (" + kind->name + ")";
             return report;
         }
-        float sta = static_cast<float>(std::round(rng.Uniform() * 1000) / 1000);
+        // A phase in [0, 1): rounding up to 1 would name the same phase as 0, out of range.
+        float sta = static_cast<float>(std::floor(rng.Uniform() * 1000) / 1000);
         report.slowdowns += plan.slowdowns > 0 ? 1 : 0;
         report.erosionSteps += plan.erosionSteps;
         for (const Windows* w : {&plan.lane1, &plan.lane2})
@@ -192,7 +193,13 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
             if (sections[k].kind == Section::Kind::Curve && std::fabs(sections[k].turnDeg) >= 25)
                 showpieces.push_back(static_cast<int>(k));
     for (int j : showpieces) {
-        cameras.push_back({sections[j].start - 6, -1});
+        // It starts once the car is clear of an obstacle just before, never on an approach.
+        double from = sections[j].start - 6;
+        for (const Placed& o : obstacles)
+            if (from > o.s + o.plan.zone.start - kApproachView && from < o.s + o.plan.dangerEnd + 3)
+                from = o.s + o.plan.dangerEnd + 3;
+        if (from >= sections[j].end()) continue;
+        cameras.push_back({from, -1});
         cameras.push_back({sections[j].end() + 6, kBehind});
     }
     const double finishS = line.length() - kRunOut;
