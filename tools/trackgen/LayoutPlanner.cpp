@@ -92,6 +92,12 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
     return layout;
 }
 
+double LayoutPlanner::TurnSign(double heading, double limit) {
+    // Beyond the limit the road turns back towards its first heading; within it, either way.
+    if (std::fabs(heading) > limit) return heading > 0 ? -1 : 1;
+    return rng_.Sign();
+}
+
 Section LayoutPlanner::TurnTo(State& st, double heading, double radius, bool tame) {
     if (!tame) {
         Section back = Bend(st, heading - st.heading, radius, tame);
@@ -157,8 +163,7 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
             double turn = rng_.Range(110, 180);
             turn = std::min(turn, room / (2 * radius * kRad));
             if (turn >= 100) {
-                // Turn back towards the first heading more often than away from it.
-                const double sign = std::fabs(st.heading) > 90 ? (st.heading > 0 ? -1 : 1) : rng_.Sign();
+                const double sign = TurnSign(st.heading, 90);
                 Section sec = Bend(st, sign * turn, radius, tame);
                 slack = std::max(0.0, slack - std::max(0.0, sec.length - left));
                 push(sec);
@@ -169,7 +174,7 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
             double turn = rng_.Range(45, 85);
             turn = std::min(turn, room / (4 * radius * kRad));
             if (turn >= 30) {
-                const double sign = std::fabs(st.heading) > 60 ? (st.heading > 0 ? -1 : 1) : rng_.Sign();
+                const double sign = TurnSign(st.heading, 60);
                 Section a = Bend(st, sign * turn, radius, tame);
                 Section b = Bend(st, -sign * turn * rng_.Range(0.8, 1.0), radius, tame);
                 slack = std::max(0.0, slack - std::max(0.0, a.length + b.length - left));
@@ -190,7 +195,7 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
             // A sweep: short stretches bend gently; longer ones may turn harder.
             const double magnitude = rng_.Range(14, std::min(40 + 30 * d, 14 + 0.6 * left));
             const double limit = tame ? 14 : 60;
-            const double sign = std::fabs(st.heading) > limit ? (st.heading > 0 ? -1 : 1) : rng_.Sign();
+            const double sign = TurnSign(st.heading, limit);
             push(Bend(st, sign * magnitude, rng_.Range(30, 40), tame));
         } else if (roll < p_.jumpChance + p_.curveChance + p_.hillChance && left >= 50) {
             Section sec;

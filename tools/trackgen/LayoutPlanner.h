@@ -43,6 +43,8 @@ private:
     TrackLayout Draw(bool tame);
     void AddFiller(TrackLayout& layout, State& st, double budget, double slack, bool allowJump, bool tame);
     Section Bend(State& st, double turnDeg, double radius, bool tame);
+    // The side of the next bend: +1 right, -1 left.
+    double TurnSign(double heading, double limit);
     // A bend from the current heading to `heading`.
     Section TurnTo(State& st, double heading, double radius, bool tame);
     double Rise(State& st, double length, double grade);

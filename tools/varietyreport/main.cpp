@@ -6,9 +6,7 @@
 //   varietyreport [--races FILE] [--sheet FILE.png]
 //   racereport --json --jobs 3 > races.jsonl && varietyreport --races races.jsonl --sheet sheet.png
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -18,7 +16,7 @@
 
 #include "PreviewSheet.h"
 #include "TrackFacts.h"
-#include "platform/backends/StandardModules.h"
+#include "dev/ReportProfile.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonValue.h"
@@ -113,20 +111,10 @@ int main(int argc, char** argv) {
     RaceTable races;
     if (!racesFile.empty() && !ReadRaces(racesFile, races)) return 1;
 
-    // A profile of its own, so the report never touches the player's.
-    const std::filesystem::path user =
-        std::filesystem::temp_directory_path() /
-        ("varietyreport-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    EngineConfig config;
-    config.headless = true;
-    config.userDir = (user / "data").string();
-    config.configDir = (user / "config").string();
-    config.logToFile = false;
-    config.installModules = InstallStandardModules;
-    Debug::SetQuiet(true);
+    ReportProfile profile("varietyreport", 1);
     int status = 0;
     {
-        Engine engine(config);
+        Engine engine(profile.config());
         std::vector<TrackFacts> facts(kRaces);
         for (int r = 0; r < kRaces; ++r) {
             const std::string path = engine.resources().Locate("LevelDesign/Track" + std::to_string(r), {".json"});
@@ -199,7 +187,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(user, ignored);
     return status;
 }
