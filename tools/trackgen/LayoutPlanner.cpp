@@ -12,6 +12,7 @@ constexpr int kDraws = 40;
 // The sharpest bend radius of the centre line: the inner lane, 3.2 m inside, still turns
 // under 3 degrees a metre, which its racing line takes smoothly.
 constexpr double kTightest = 24;
+constexpr double kLoopOverrun = 160;
 
 double Round1(double v) { return std::round(v * 10) / 10; }
 }  // namespace
@@ -158,6 +159,32 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
         const double room = left + slack;
         const double shapeRoll = rng_.Uniform();
 
+        // An overpass: three quarters of a climbing turn that crosses over its own approach,
+        // with straight road on both sides of the crossing to keep it off the obstacles'
+        // stretches. It may run the track up to kLoopOverrun metres past its planned length.
+        if (!tame && !st.looped && p_.bigLevel >= 20 && used == 0 && rng_.Chance(0.1 + 0.15 * d)) {
+            const double radius = rng_.Range(kTightest, kTightest + 4);
+            const double turn = 2 * radius * 270 * kRad;
+            Section run;
+            run.length = radius + 34;
+            if (room + kLoopOverrun >= turn + 2 * run.length) {
+                push(run);
+                Section sec;
+                sec.kind = Section::Kind::Curve;
+                sec.turnDeg = rng_.Sign() * 270;
+                sec.length = turn;
+                // Up, or down from high enough, by the headroom the crossing needs and a little.
+                const double rise = rng_.Range(11, 13);
+                sec.rise = st.height > rise + 2 && rng_.Chance(0.5) ? -rise : rise;
+                st.heading = std::remainder(st.heading + sec.turnDeg, 360.0);
+                st.height += sec.rise;
+                st.looped = true;
+                slack = 0;
+                push(sec);
+                push(run);
+                continue;
+            }
+        }
         if (shapeRoll < hairpinChance && room >= 80) {
             const double radius = rng_.Range(kTightest, kTightest + 4);
             double turn = rng_.Range(110, 180);

@@ -15,7 +15,8 @@ struct TrackLayout {
     bool tame = false;  // fell back to gentle bends that cannot meet
 };
 
-// Plans the road of a race: hairpins, S-bends, long climbs and descents, bridges. A plan whose road would come near
+// Plans the road of a race: hairpins, S-bends, overpasses where the road crosses over its
+// own approach, long climbs and descents, bridges. A plan whose road would come near
 // itself without headroom, or pass over an obstacle, the start or the finish, is drawn
 // again; after enough draws a gentle plan that cannot meet itself is taken.
 class LayoutPlanner {
@@ -39,6 +40,7 @@ private:
     struct State {
         double heading = 0, height = 0;
         int climb = 1;   // +1 climbing towards the peak, -1 coming down
+        bool looped = false;  // one overpass a track at most
     };
     TrackLayout Draw(bool tame);
     void AddFiller(TrackLayout& layout, State& st, double budget, double slack, bool allowJump, bool tame);

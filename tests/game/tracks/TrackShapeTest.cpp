@@ -53,6 +53,7 @@ class TrackShapeTest : public TrackTest {};
 
 TEST_F(TrackShapeTest, TheRoadPassesItselfOnlyWithHeadroomAndNeverOverAnObstacle) {
     std::vector<std::string> problems;
+    int overpasses = 0;
     for (int i = 0; i < kRaceCount; ++i) {
         GameObject* root = LoadTrack("LevelDesign/Track" + std::to_string(i));
         if (!root) continue;
@@ -60,15 +61,18 @@ TEST_F(TrackShapeTest, TheRoadPassesItselfOnlyWithHeadroomAndNeverOverAnObstacle
         const std::vector<Sample> line = LineSamples(root, "CurvayAi1", 2.0f);
         // Two stretches of road far apart along it: beside each other with a gap, or one
         // over the other with room for a car and the camera behind it.
-        bool met = false;
+        bool met = false, crossed = false;
         for (size_t a = 0; a < line.size() && !met; ++a)
-            for (size_t b = a + 1; b < line.size() && !met; ++b)
-                if (line[b].d - line[a].d > 30 && Flat(line[a].p, line[b].p) < 14 &&
-                    std::fabs(line[a].p.y - line[b].p.y) < 9) {
+            for (size_t b = a + 1; b < line.size() && !met; ++b) {
+                if (line[b].d - line[a].d <= 30 || Flat(line[a].p, line[b].p) >= 14) continue;
+                crossed = true;
+                if (std::fabs(line[a].p.y - line[b].p.y) < 9) {
                     problems.push_back(where + ": the road meets itself at " + std::to_string(line[a].d) + " and " +
                                        std::to_string(line[b].d));
                     met = true;
                 }
+            }
+        overpasses += crossed && !met;
         // Nothing passes over or under an obstacle: its parts and its approach views need the room.
         for (GameObject* o : Tagged(root, "barrierParent")) {
             const Vector3 at = o->transform()->position();
@@ -83,6 +87,7 @@ TEST_F(TrackShapeTest, TheRoadPassesItselfOnlyWithHeadroomAndNeverOverAnObstacle
         }
     }
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+    EXPECT_GE(overpasses, 3) << "a few roads cross over themselves";
 }
 
 TEST_F(TrackShapeTest, EveryObstacleStandsSquarelyAcrossEveryLane) {
