@@ -13,6 +13,7 @@ constexpr int kDraws = 40;
 // under 3 degrees a metre, which its racing line takes smoothly.
 constexpr double kTightest = 24;
 constexpr double kLoopOverrun = 160;
+constexpr double kFinishSlack = 6;  // degrees off the first heading the finish may stand
 
 double Round1(double v) { return std::round(v * 10) / 10; }
 }  // namespace
@@ -55,7 +56,9 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
     double remaining = fillerBudget;
     for (int i = 0; i <= p_.obstacles; ++i) {
         const int gapsLeft = p_.obstacles + 1 - i;
-        const double share = std::max(24.0, remaining / gapsLeft * rng_.Range(0.8, 1.2));
+        double share = std::max(24.0, remaining / gapsLeft * rng_.Range(0.8, 1.2));
+        // The last gap leaves room for the turn back to the first heading before the finish.
+        if (i == p_.obstacles) share = std::max(24.0, std::min(share, remaining) - FinishTurnLength(st.heading));
         // What this gap may borrow from the later ones for a long shape.
         const double slack = std::max(0.0, remaining - share - 30.0 * (gapsLeft - 1));
         const size_t before = layout.sections.size();
@@ -77,6 +80,7 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
             Section lead;
             lead.length = kLeadIn;
             layout.sections.push_back(lead);
+            remaining -= lead.length;
         }
         Section obs;
         obs.kind = Section::Kind::Obstacle;
@@ -86,11 +90,15 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
     }
     // Finish near the first heading: each lane is then about as long as the others, and
     // no lane gains on the inside of the track's overall turn.
-    if (std::fabs(st.heading) > 6) layout.sections.push_back(TurnTo(st, 0, rng_.Range(kTightest + 4, kTightest + 12), tame));
+    if (std::fabs(st.heading) > kFinishSlack) layout.sections.push_back(TurnTo(st, 0, rng_.Range(kTightest + 4, kTightest + 12), tame));
     Section finish;
     finish.length = kFinishLength + kRunOut;
     layout.sections.push_back(finish);
     return layout;
+}
+
+double LayoutPlanner::FinishTurnLength(double heading) {
+    return std::fabs(heading) > kFinishSlack ? 2 * (kTightest + 8) * std::fabs(heading) * kRad : 0.0;
 }
 
 double LayoutPlanner::TurnSign(double heading, double limit) {
