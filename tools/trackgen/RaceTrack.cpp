@@ -162,6 +162,9 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
             for (double s : stations[k]) {
                 Node& m = g.Child("M");
                 m.position = MarkerPosition(line, s, offset);
+                // The line rolls with a banked road, and the car on it.
+                if (const double bank = line.BankDeg(s); bank != 0)
+                    m.euler = {0, 0, static_cast<float>(std::round(-bank * 100) / 100)};
             }
         }
     }
