@@ -8,6 +8,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/spline/Spline.h"
 #include "tests/game/tracks/TrackTestSupport.h"
 
@@ -40,6 +42,16 @@ float NearestRoad(const std::vector<std::vector<Sample>>& lines, Vector3 p) {
 float Median(std::vector<float> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Height of the road's surface under a point; false when no road piece is there.
+bool RoadHeight(Vector3 p, float& y) {
+    RaycastHit hit;
+    if (!Physics::Raycast(p + Vector3{0, 3.0f, 0}, Vector3::down(), hit, 8.0f) || !hit.collider) return false;
+    Transform* parent = hit.collider->transform()->parent();
+    if (!parent || parent->gameObject()->name != "Road") return false;
+    y = hit.point.y;
+    return true;
 }
 
 std::string ThemeOf(GameObject* root) {
@@ -118,6 +130,39 @@ TEST_F(TrackShapeTest, EveryObstacleStandsSquarelyAcrossEveryLane) {
             }
         }
     }
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+}
+
+// On a banked bend the racing line rolls as far as the road tilts, and the same way, so a car
+// following it sits flat on the road.
+TEST_F(TrackShapeTest, LinesRollWithTheBankedRoad) {
+    std::vector<std::string> problems;
+    int banked = 0;
+    for (int i = 1; i < kRaceCount; i += 6) {
+        GameObject* root = LoadTrack("LevelDesign/Track" + std::to_string(i));
+        if (!root) continue;
+        root->transform()->Find("Obstacles")->gameObject()->SetActive(false);
+        Step(1);
+        Transform* t = root->transform()->Find("CurvayAi1");
+        auto* line = t ? t->gameObject()->GetComponent<Spline>() : nullptr;
+        if (!line) continue;
+        for (float d = 0; d < line->Length(); d += 3) {
+            const Spline::Pose pose = line->PoseAt(d);
+            const float roll = std::remainder(pose.roll, 360.0f);
+            if (std::fabs(roll) < 1) continue;
+            ++banked;
+            const float h = pose.heading * 3.14159265f / 180.0f;
+            const Vector3 across{std::cos(h) * 1.5f, 0, -std::sin(h) * 1.5f};
+            float left = 0, right = 0;
+            if (!RoadHeight(pose.position - across, left) || !RoadHeight(pose.position + across, right)) continue;
+            // A positive roll lifts the right-hand side.
+            const float tilt = std::atan2(right - left, 3.0f) * 180.0f / 3.14159265f;
+            if (std::fabs(tilt - roll) > 0.6f)
+                problems.push_back("Track" + std::to_string(i) + " at " + std::to_string(d) + ": line rolls " +
+                                   std::to_string(roll) + ", road tilts " + std::to_string(tilt));
+        }
+    }
+    EXPECT_GT(banked, 50) << "bends bank";
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
 }
 
