@@ -8,8 +8,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/spline/Spline.h"
 #include "tests/game/tracks/TrackTestSupport.h"
 
@@ -42,16 +40,6 @@ float NearestRoad(const std::vector<std::vector<Sample>>& lines, Vector3 p) {
 float Median(std::vector<float> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Height of the road's surface under a point; false when no road piece is there.
-bool RoadHeight(Vector3 p, float& y) {
-    RaycastHit hit;
-    if (!Physics::Raycast(p + Vector3{0, 3.0f, 0}, Vector3::down(), hit, 8.0f) || !hit.collider) return false;
-    Transform* parent = hit.collider->transform()->parent();
-    if (!parent || parent->gameObject()->name != "Road") return false;
-    y = hit.point.y;
-    return true;
 }
 
 std::string ThemeOf(GameObject* root) {
@@ -154,7 +142,7 @@ TEST_F(TrackShapeTest, LinesRollWithTheBankedRoad) {
             const float h = pose.heading * 3.14159265f / 180.0f;
             const Vector3 across{std::cos(h) * 1.5f, 0, -std::sin(h) * 1.5f};
             float left = 0, right = 0;
-            if (!RoadHeight(pose.position - across, left) || !RoadHeight(pose.position + across, right)) continue;
+            if (!RoadUnder(pose.position - across, left) || !RoadUnder(pose.position + across, right)) continue;
             // A positive roll lifts the right-hand side.
             const float tilt = std::atan2(right - left, 3.0f) * 180.0f / 3.14159265f;
             if (std::fabs(tilt - roll) > 0.6f)
