@@ -211,6 +211,7 @@ void BulletWorld::PlaceOwnObject(ColliderEntry& e) {
     obj->setInterpolationWorldTransform(pose);
     e.lastPos = e.transform->position();
     e.lastRot = e.transform->rotation();
+    e.lastWorldChange = e.transform->worldChangeCount();
     world.addCollisionObject(obj.get(), group, mask);
     e.object = std::move(obj);
 }
@@ -435,8 +436,11 @@ void BulletWorld::SyncOwnObjects() {
         ColliderEntry& e = *owned;
         if (!e.object) continue;
         Transform* t = e.transform;
+        // Most statics never move: nothing above them was touched since the last look.
+        if (t->worldChangeCount() == e.lastWorldChange) continue;
         Vector3 p = t->position();
         Quaternion q = t->rotation();
+        e.lastWorldChange = t->worldChangeCount();
         if (p == e.lastPos && q == e.lastRot) continue;
         e.lastPos = p;
         e.lastRot = q;

@@ -89,6 +89,7 @@ struct ColliderEntry {
     int childIndex = -1;
     Vector3 lastPos;
     Quaternion lastRot;
+    uint32_t lastWorldChange = 0;  // the transform's world change count at lastPos / lastRot
 };
 
 struct BodyEntry {
