@@ -15,6 +15,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshPrimitives.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
@@ -40,27 +41,22 @@ uniform vec3 uGround;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;  // world to the shadow map's texture space and depth
-uniform vec4 uShadow;        // centre x, centre z, radius (0: no map), texel in uv
+uniform vec4 uShadow;  // centre x, centre z, radius (0: no map), texel in uv
 float FogAmount(vec3 world) {
     if (uFog.z < 0.5) return 0.0;
     return clamp((length(uEye - world) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
 }
-// How much of the sun reaches this point: 3 x 3 filtered taps of the shadow map, faded
-// out towards the map's rim where the blob shadows take over.
-float Sunlit(vec3 world, vec3 n) {
-    if (uShadow.z <= 0.0) return 1.0;
+// How much of the sun reaches this point: four filtered taps of the shadow map (each a
+// 2 x 2 comparison), faded out towards the map's rim where the blob shadows take over.
+// `p` is the point in the map's texture space and depth (from the vertex stage).
+float Sunlit(vec3 p, vec3 world, vec3 n) {
+    if (uShadow.z <= 0.0 || dot(n, uSunDir) >= 0.0) return 1.0;  // faces turned away get no sun anyway
     float rim = smoothstep(0.72, 0.95, length(world.xz - uShadow.xy) / uShadow.z);
-    if (rim >= 1.0) return 1.0;
-    // Pushed off the surface along its normal, more where the sun grazes it: no acne.
-    float grazing = 1.0 - abs(dot(n, uSunDir));
-    vec4 p = uShadowMatrix * vec4(world + n * (0.04 + 0.08 * grazing), 1.0);
-    if (p.z >= 1.0) return 1.0;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadow.w, p.z));
-    return mix(lit / 9.0, 1.0, rim);
+    if (rim >= 1.0 || p.z >= 1.0) return 1.0;
+    vec2 d = vec2(0.75 * uShadow.w, -0.75 * uShadow.w);
+    float lit = texture(uShadowMap, vec3(p.xy + d.xx, p.z)) + texture(uShadowMap, vec3(p.xy + d.xy, p.z)) +
+                texture(uShadowMap, vec3(p.xy + d.yx, p.z)) + texture(uShadowMap, vec3(p.xy + d.yy, p.z));
+    return mix(lit * 0.25, 1.0, rim);
 }
 vec3 Light(vec3 base, vec3 n, float sunlit) {
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
@@ -80,8 +76,11 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec2 iFlags;
 uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;  // world to the shadow map's texture space and depth
+uniform vec3 uSunDir;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vShadow;
 out vec2 vUv;
 out vec4 vColor;
 flat out vec2 vFlags;
@@ -90,6 +89,9 @@ void main() {
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // Looked up off the surface along its normal, more where the sun grazes it: no acne.
+    vec3 n = normalize(vNormal);
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * (0.04 + 0.08 * (1.0 - abs(dot(n, uSunDir)))), 1.0)).xyz;
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = aColor * iColor;
     vFlags = iFlags;
@@ -100,6 +102,7 @@ void main() {
 constexpr const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vShadow;
 in vec2 vUv;
 in vec4 vColor;
 flat in vec2 vFlags;
@@ -117,7 +120,7 @@ void main() {
         } else {
             n = normalize(vNormal);
         }
-        rgb = Light(base.rgb, n, Sunlit(vWorld, n));
+        rgb = Light(base.rgb, n, Sunlit(vShadow, vWorld, n));
     }
     oColor = vec4(mix(rgb, uFogColor, FogAmount(vWorld)), base.a);
 }
@@ -172,28 +175,30 @@ out vec4 oColor;
 void main() { oColor = vec4(1.0); }
 )";
 
-// One triangle over the whole screen; each pixel finds its view ray from the inverse
-// view-projection.
+// One triangle over the whole screen at the far plane, drawn after the opaque meshes so
+// only the pixels they left uncovered pay for it.
 constexpr const char* kSkyVs = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+out vec3 vRay;
 void main() {
-    vNdc = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vec2 ndc = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // The far plane's w is the same everywhere, so the ray interpolates linearly.
+    vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    vRay = far.xyz / far.w - uEye;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFs = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
+in vec3 vRay;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uSunDir;  // direction the light travels
 uniform vec3 uSunColor;
 out vec4 oColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - uEye);
+    vec3 ray = normalize(vRay);
     float up = clamp(ray.y, 0.0, 1.0);
     vec3 sky = mix(uHorizon, uZenith, sqrt(up));
     float toSun = max(dot(ray, -uSunDir), 0.0);
@@ -334,6 +339,8 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
+    int width = 0, height = 0;
+    bool mips = false;
 };
 
 // A camera's picture: colour texture and depth buffer, keyed by the uid of the render
@@ -359,8 +366,8 @@ struct Instance {
 };
 
 // The sun's shadow map covers a disc of this radius (metres) ahead of the camera; beyond
-// it the blob shadows stand in. 1024 texels across give about 6 cm a texel.
-constexpr float kShadowRadius = 30.0f;
+// it the blob shadows stand in. 1024 texels across give about 5 cm a texel.
+constexpr float kShadowRadius = 24.0f;
 constexpr int kShadowMapSize = 1024;
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -452,7 +459,56 @@ public:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        WarmUp();
         return true;
+    }
+
+    // A software driver compiles each combination of shader, blending, depth and sampler
+    // state when it is first drawn: tens of milliseconds each. One frame of every kind the
+    // game draws, made while loading, moves all of that out of the race.
+    void WarmUp() {
+        Mesh box = MeshPrimitives::Box({1, 1, 1});
+        Texture2D plain(2, 2), tiled(4, 4), sprite(4, 4), glyphs(4, 4);
+        plain.smooth = false;
+        sprite.repeat = glyphs.repeat = false;
+        glyphs.mipmaps = false;
+        Material flat("warm flat"), smooth("warm smooth"), unlit("warm unlit"), glass("warm glass", {1, 1, 1, 0.5f});
+        flat.texture = &plain;
+        smooth.texture = &tiled;
+        smooth.shading = Material::Shading::Smooth;
+        unlit.unlit = true;
+        glass.texture = &sprite;
+
+        RenderFrame f;
+        f.width = f.height = 8;
+        RenderPass pass;
+        pass.view.clearFlags = 3;  // the sky
+        pass.view.position = {0, 2, -6};
+        glm::mat4 vp = glm::perspective(1.0f, 1.0f, 0.3f, 100.0f) * glm::lookAt(glm::vec3(0, 2, 6), glm::vec3(0), glm::vec3(0, 1, 0));
+        std::memcpy(pass.view.viewProjection, glm::value_ptr(vp), sizeof pass.view.viewProjection);
+        const glm::mat4 one(1);
+        for (const Material* m : {&flat, &smooth, &unlit, &glass}) {
+            DrawItem d;
+            d.mesh = &box;
+            d.material = m;
+            std::memcpy(d.model, glm::value_ptr(one), sizeof d.model);
+            (m == &glass ? pass.transparent : pass.opaque).push_back(d);
+        }
+        f.passes.push_back(pass);
+        f.shadows.push_back({});
+        f.particles.push_back({});
+        for (const Texture2D* t : std::initializer_list<const Texture2D*>{nullptr, &plain, &sprite, &glyphs}) {
+            OverlayQuad q;
+            q.x1 = q.y1 = 4;
+            q.texture = t;
+            f.overlay.push_back(q);
+        }
+        Draw(f);
+        glFinish();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Its textures die here: the overlay must not take a later texture at the same address for them.
+        overlayValid_ = false;
     }
 
     ~GlRendererImpl() override {
@@ -522,8 +578,8 @@ public:
             } else if (pass.view.clearFlags == 1) {
                 glClear(GL_DEPTH_BUFFER_BIT);
             }
-            if (sky) DrawSky(frame, pass);
             DrawMeshes(frame, pass, pass.opaque, false);
+            if (sky) DrawSky(frame, pass);
             DrawShadows(frame, pass);
             DrawMeshes(frame, pass, pass.transparent, true);
             DrawParticles(frame, pass);
@@ -715,21 +771,67 @@ private:
             return whiteTexture_;
         GpuTexture& g = textures_[tex->uid()];
         if (g.id && g.version == tex->version()) return g.id;
-        if (!g.id) glGenTextures(1, &g.id);
-        glBindTexture(GL_TEXTURE_2D, g.id);
+        const bool mips = tex->smooth && tex->mipmaps;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex->pixels().data());
-        GLint filter = tex->smooth ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        if (tex->smooth) glGenerateMipmap(GL_TEXTURE_2D);
+        if (g.id && g.width == tex->width() && g.height == tex->height() && !g.mips && !mips &&
+            tex->dirtyTop() < tex->dirtyBottom()) {
+            // Only the changed rows (a glyph added to an atlas page), not the whole page.
+            glBindTexture(GL_TEXTURE_2D, g.id);
+            const int top = tex->dirtyTop(), rows = tex->dirtyBottom() - top;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, tex->width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            tex->pixels().data() + static_cast<size_t>(top) * static_cast<size_t>(tex->width()) * 4);
+        } else {
+            if (!g.id) glGenTextures(1, &g.id);
+            glBindTexture(GL_TEXTURE_2D, g.id);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         tex->pixels().data());
+            // The chain is made here rather than by glGenerateMipmap: a software driver
+            // compiles code for that on first use, a hitch of tens of milliseconds.
+            int levels = 0;
+            if (mips) levels = UploadMipChain(*tex);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                            mips ? GL_LINEAR_MIPMAP_LINEAR : tex->smooth ? GL_LINEAR : GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->smooth ? GL_LINEAR : GL_NEAREST);
+            GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            g.width = tex->width();
+            g.height = tex->height();
+            g.mips = mips;
+        }
         g.version = tex->version();
         tex->MarkUploaded();
         return g.id;
+    }
+
+    // Levels 1.. of the bound texture by 2 x 2 box filtering; returns the last level.
+    int UploadMipChain(const Texture2D& tex) {
+        int w = tex.width(), h = tex.height(), level = 0;
+        const uint8_t* src = tex.pixels().data();
+        std::vector<uint8_t>* out = &mipA_;
+        while (w > 1 || h > 1) {
+            const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+            out->resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+            for (int y = 0; y < nh; ++y) {
+                const int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+                for (int x = 0; x < nw; ++x) {
+                    const int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
+                    const uint8_t* a = src + (static_cast<size_t>(y0) * w + x0) * 4;
+                    const uint8_t* b = src + (static_cast<size_t>(y0) * w + x1) * 4;
+                    const uint8_t* c = src + (static_cast<size_t>(y1) * w + x0) * 4;
+                    const uint8_t* d = src + (static_cast<size_t>(y1) * w + x1) * 4;
+                    uint8_t* o = out->data() + (static_cast<size_t>(y) * nw + x) * 4;
+                    for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) >> 2);
+                }
+            }
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, out->data());
+            src = out->data();
+            out = out == &mipA_ ? &mipB_ : &mipA_;
+            w = nw;
+            h = nh;
+        }
+        return level;
     }
 
     void DrawMeshes(const RenderFrame& frame, const RenderPass& pass, const std::vector<DrawItem>& items, bool blended) {
@@ -834,6 +936,11 @@ private:
             float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                     glm::length(glm::vec3(model[2]))});
             float radius = 0.5f * (hi - lo).magnitude() * scale;
+            // Road and ground pieces this large lie flat under everything: they receive
+            // shadows but would only fill the whole map as casters.
+            if (radius > kShadowRadius) continue;
+            // Kerbs and lane paint lie flat on the road: nothing of theirs to see.
+            if ((hi.y - lo.y) * glm::length(glm::vec3(model[1])) < 0.15f) continue;
             glm::vec4 p = vp * glm::vec4(mid, 1);
             float r = radius / kShadowRadius;
             if (std::abs(p.x) > 1 + r || std::abs(p.y) > 1 + r) continue;
@@ -879,7 +986,6 @@ private:
         // The glow takes the light's hue at full strength, however dim the light is set.
         const float m = std::max({e.sunColor.r, e.sunColor.g, e.sunColor.b, 1e-3f});
         glUniform3f(sky_.sunColor, e.sunColor.r / m, e.sunColor.g / m, e.sunColor.b / m);
-        glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glBindVertexArray(skyVao_);
@@ -887,7 +993,6 @@ private:
         ++stats_.drawCalls;
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
     }
 
     void DrawShadows(const RenderFrame& frame, const RenderPass& pass) {
@@ -1042,6 +1147,7 @@ private:
     GLuint skyVao_ = 0, shadowTexture_ = 0, shadowFbo_ = 0;
     SunShadow sunShadow_;
     std::vector<DrawItem> casters_;
+    std::vector<uint8_t> mipA_, mipB_;  // scratch levels while making a mip chain
     GLuint instanceVbo_ = 0, quadVbo_ = 0, quadVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0, overlayVao_ = 0, whiteTexture_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;

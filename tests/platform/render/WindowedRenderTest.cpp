@@ -186,6 +186,59 @@ TEST_F(WindowedRenderTest, OverlayQuadsRedrawWhenTheyChange) {
     }
 }
 
+// Textures reach the screen whole at first, then only the rows marked as changed (an atlas
+// gaining a glyph); a picture drawn much smaller than itself shows the average of its
+// texels through the mip chain, whatever its size.
+TEST_F(WindowedRenderTest, TextureRowsUpdateAndSmallPicturesAverageTheirTexels) {
+    RenderFrame frame;
+    frame.width = 180;
+    frame.height = 320;
+    std::vector<uint8_t> rgba;
+    auto at = [&](int x, int yFromTop) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(yFromTop) * 180 + static_cast<size_t>(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    auto draw = [&] {
+        gl_->gl().Draw(frame);
+        ASSERT_TRUE(gl_->gl().ReadPixels(180, 320, rgba));
+    };
+
+    Texture2D page(8, 8, Color::red());
+    page.mipmaps = false;
+    page.repeat = false;
+    OverlayQuad whole;
+    whole.x1 = 180, whole.y1 = 320;
+    whole.texture = &page;
+    frame.overlay = {whole};
+    draw();
+    EXPECT_EQ(at(90, 20), (std::vector<int>{255, 0, 0}));
+    for (int y = 4; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) page.SetPixel(x, y, Color{0, 0, 1, 1});
+    page.MarkRowsModified(4, 8);
+    draw();
+    EXPECT_EQ(at(90, 20), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(at(90, 300), (std::vector<int>{0, 0, 255}));
+    page.Resize(2, 2);  // a new size is sent whole
+    for (int i = 0; i < 4; ++i) page.SetPixel(i % 2, i / 2, Color{0, 1, 0, 1});
+    draw();
+    EXPECT_EQ(at(90, 20), (std::vector<int>{0, 255, 0}));
+
+    for (auto [w, h] : {std::pair{64, 64}, std::pair{63, 33}}) {
+        Texture2D checker(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) checker.SetPixel(x, y, (x + y) % 2 ? Color::white() : Color{0, 0, 0, 1});
+        OverlayQuad small;
+        small.x0 = 10, small.y0 = 10, small.x1 = 14, small.y1 = 14;  // 4 x 4 pixels
+        small.texture = &checker;
+        frame.overlay = {small};
+        draw();
+        for (int c : at(12, 320 - 12)) {
+            EXPECT_GT(c, 90) << w << " x " << h;
+            EXPECT_LT(c, 165) << w << " x " << h;
+        }
+    }
+}
+
 }  // namespace
 
 TEST(WindowedSizeTest, WindowTakesItsSizeAndFullscreenCoversTheDisplay) {
