@@ -43,6 +43,12 @@ Texture2D::~Texture2D() {
     if (uploaded_) Released().push_back(uid_);
 }
 
+void Texture2D::MarkRowsModified(int top, int bottom) {
+    ++version_;
+    dirtyTop_ = std::clamp(std::min(dirtyTop_, top), 0, height_);
+    dirtyBottom_ = std::clamp(std::max(dirtyBottom_, bottom), 0, height_);
+}
+
 void Texture2D::Resize(int width, int height) {
     encoded_.clear();
     width_ = std::max(width, 0);
