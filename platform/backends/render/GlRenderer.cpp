@@ -26,7 +26,7 @@ namespace {
 // subset (explicit attribute locations, no geometry stages, highp floats), and so do the
 // GL calls.
 #ifdef LINERACER_GLES
-constexpr const char* kShaderHeader = "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+constexpr const char* kShaderHeader = "#version 300 es\nprecision highp float;\n";
 #else
 constexpr const char* kShaderHeader = "#version 330 core\n";
 #endif
@@ -40,6 +40,9 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on
+#ifdef GL_ES
+precision highp sampler2DShadow;  // GLES gives shadow samplers no default precision
+#endif
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadow;  // centre x, centre z, radius (0: no map), texel in uv
 float FogAmount(vec3 world) {
