@@ -33,7 +33,7 @@ if(linkCount EQUAL 0 OR NOT "kFogAndLight" IN_LIST names)
 endif()
 
 # (The headers hold semicolons, so they live in variables of their own, not in a list.)
-set(header_es300 "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n")  # as the renderer's kShaderHeader
+set(header_es300 "#version 300 es\nprecision highp float;\n")
 set(header_core330 "#version 330 core\n")
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
