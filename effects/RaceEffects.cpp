@@ -5,7 +5,6 @@
 #include <string>
 
 #include "effects/FramesDrawn.h"
-#include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -14,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "race/GameControl.h"
 #include "race/MotorControllerMy.h"
+#include "race/RacerSlot.h"
 #include "race/WheelDriveMy.h"
 
 REGISTER_COMPONENT(RaceEffects, "RaceEffects") {
@@ -34,7 +35,6 @@ constexpr const char* kCars[] = {"PlayerCar", "Ai1", "Ai2"};
 constexpr float kBounceSeconds = 0.6f;  // done well before the wrecked car is put back
 constexpr float kFlashSeconds = 0.35f;
 constexpr float kFlashAlpha = 0.38f;
-constexpr float kNearMissWindow = 0.45f;  // no wreck this long after coming close: a near miss
 
 template <class F>
 void Walk(Transform* t, const F& visit) {
@@ -139,13 +139,15 @@ void RaceEffects::Collect() {
             parts_.push_back({go, box, static_cast<size_t>(it - obstacles_.begin())});
         }
     });
+    GameControl* gc = gameControl_.get();
     for (const char* name : kCars) {
         GameObject* go = GameObject::Find(name);
         auto* body = go ? go->GetComponent<WheelDriveMy>() : nullptr;
         if (!body) continue;
         Car car;
         car.body = body;
-        car.model = go->transform()->Find("Model");
+        // The hop moves the holder of the car's model, never the body the physics moves.
+        if (GameObject* holder = gc ? RacerSlot::Of(name).carHolder(*gc).get() : nullptr) car.model = holder->transform();
         for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>(true))
             if (r->gameObject()->name == "cheshen") car.shell = r->material;
         cars_.push_back(car);
@@ -220,6 +222,7 @@ void RaceEffects::WatchCars(float dt) {
                 car.bounce = 0;
             }
         }
+        if (car.wrecked && !wrecked) car.backAt = Time::time();
         car.wrecked = wrecked;
         if (car.bounce < 0 || !car.model) continue;
         // One hop with a tumble, back in place before the car is put back on its line.
@@ -240,23 +243,28 @@ void RaceEffects::WatchNearMiss(float now) {
     if (cars_.empty() || parts_.empty()) return;
     WheelDriveMy* player = cars_[0].body.get();
     if (!player) return;
-    if (cars_[0].wrecked) {
-        for (Obstacle& o : obstacles_) o.closeAt = -1;
+    // A wrecked car, and one just put back on its line, passes nothing.
+    if (cars_[0].wrecked || now - cars_[0].backAt < 0.3f) {
+        for (Obstacle& o : obstacles_) o.close = false;
         return;
     }
+    // Came within reach of a part and got clear again without a wreck: a near miss.
     const Vector3 middle = player->transform()->position() + Vector3{0, 0.5f, 0};
+    for (Obstacle& o : obstacles_) o.nearest = 1e9f;
     for (const Part& part : parts_) {
         Obstacle& o = obstacles_[part.obstacle];
-        if (o.closeAt >= 0 || now - o.lastFlash < 2) continue;
         GameObject* go = part.object.get();
         if (!go || !go->activeInHierarchy() || !part.box->enabled()) continue;
         if ((o.root->position() - middle).sqrMagnitude() > 30 * 30) continue;
-        const float d = DistanceToBox(*part.box, middle);
-        if (d > 0 && d < nearMissMetres) o.closeAt = now;
+        o.nearest = std::min(o.nearest, DistanceToBox(*part.box, middle));
     }
     for (Obstacle& o : obstacles_) {
-        if (o.closeAt < 0 || now - o.closeAt < kNearMissWindow) continue;
-        o.closeAt = -1;
+        if (!o.close) {
+            o.close = o.nearest > 0 && o.nearest < nearMissMetres && now - o.lastFlash > 2;
+            continue;
+        }
+        if (o.nearest < nearMissMetres + 1) continue;
+        o.close = false;
         o.lastFlash = now;
         ++nearMisses_;
         flashLeft_ = kFlashSeconds;
@@ -267,10 +275,11 @@ void RaceEffects::WatchNearMiss(float now) {
 void RaceEffects::WatchFinish() {
     if (confetti_ || cars_.empty()) return;
     WheelDriveMy* player = cars_[0].body.get();
-    // A finished car hands itself to its finish animation; a wrecked one shows its wreck.
+    // A finished car stops its own driving and goes kinematic for its finish animation; a
+    // wrecked one stops too but tumbles on as a physics body.
     if (!player || player->enabled() || cars_[0].wrecked) return;
-    const Animator* finish = player->GetComponent<Animator>();
-    if (!finish || !finish->enabled()) return;
+    const Rigidbody* rb = player->GetComponent<Rigidbody>();
+    if (!rb || !rb->isKinematic) return;
     confetti_ = true;
     // Two bursts beside the car as it crosses, so every finish view has them in sight.
     const Transform* car = player->transform();

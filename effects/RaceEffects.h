@@ -54,13 +54,15 @@ private:
     };
     struct Obstacle {
         Transform* root = nullptr;  // tagged "barrierParent"
-        float closeAt = -1;         // time the player came close, -1 when not
-        float lastFlash = -100;
+        bool close = false;         // the player is within reach of a part
+        float nearest = 0;          // metres from the player to its nearest part, this frame
+        float lastFlash = -100;     // seconds
     };
     struct Car {
         Ref<WheelDriveMy> body;
         Transform* model = nullptr;
         bool wrecked = false;
+        float backAt = -100;  // seconds: when the car was last put back after a wreck
         float bounce = -1;  // seconds into the wreck bounce, -1 when none
         Vector3 modelPosition;
         Material* shell = nullptr;
