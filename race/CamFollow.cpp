@@ -94,7 +94,14 @@ void CamFollow::ShowPanelAwardEnd(EventPayload) {
         GameObject* car = playerAward[i].get();
         if (!car || !HasRunningAwardBody(car)) continue;
         player = car;
-        if (obj) obj->transform()->SetParent(car->transform(), true);
+        if (obj) {
+            // Over the new car, as at the start: kept where it was, the point would hold
+            // the camera over the lane of the copy that ended.
+            Transform* point = obj->transform();
+            const Vector3 at = car->transform()->position();
+            point->SetPosition({at.x, point->position().y, at.z});
+            point->SetParent(car->transform(), true);
+        }
         return;
     }
 }

@@ -76,6 +76,29 @@ TEST_F(RaceTest, EveryCameraFramesTheCarAndTheObstacleAhead) {
     ClearLogs();
 }
 
+// The 24 bonus levels the same way: the copy the camera follows (the next one once a copy
+// has ended) and the hammer ahead on its line.
+TEST_F(RaceTest, TheBonusCameraFramesTheFollowedCopyAndTheHammerAhead) {
+#ifdef LINERACER_ASSERTS
+    constexpr int kStride = 7;
+#else
+    constexpr int kStride = 1;
+#endif
+    int out = 0;
+    for (int bonus = 0; bonus <= 23; bonus = bonus == 23 ? 24 : std::min(bonus + kStride, 23)) {
+        FramingCheck check;
+        ASSERT_TRUE(check.PlayBonus(engine(), bonus, 1 + static_cast<uint64_t>(bonus))) << bonus;
+        ASSERT_FALSE(check.byCamera.empty()) << "bonus " << bonus << " was sampled";
+        for (const auto& [camera, t] : check.byCamera) {
+            EXPECT_EQ(t.Out(), 0) << "bonus " << bonus << ", " << camera << ": car out " << t.carOut[0] << " / "
+                                  << t.carOut[1] << ", obstacle out " << t.obstacleOut[0] << " / " << t.obstacleOut[1];
+            out += t.Out();
+        }
+    }
+    EXPECT_EQ(out, 0);
+    ClearLogs();
+}
+
 // The first picture of race 0 once its matching screen is gone, drawn for real without the
 // controls over it: road right behind the car (not the ground under the road's cut end),
 // and no start banner seen from below as a band across the top.
