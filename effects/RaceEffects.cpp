@@ -99,7 +99,7 @@ void RaceEffects::Start() {
     if (GameObject* control = GameObject::Find("Control")) gameControl_ = control->GetComponent<GameControl>();
     if (GameObject* cam = GameObject::Find("Main Camera")) {
         camera_ = cam;
-        speedLines_.Init(cam->transform(), MakeMaterial("SpeedLine", 1, 1, 1, 0.55f, true));
+        speedLines_.Init(cam->transform(), MakeMaterial("SpeedLine", 1, 1, 1, 0.45f, true), 10);
     }
     if (GameObject* canvas = GameObject::Find("Canvas")) {
         GameObject* go = GameObject::Create("NearMissFlash", canvas->transform());
