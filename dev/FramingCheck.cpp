@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "bonus/WheelDriveMyAward.h"
 #include "dev/BonusDevEntry.h"
@@ -165,13 +166,17 @@ bool FramingCheck::PlayRace(Engine& engine, int race, uint64_t seed) {
     GameObject* dev = GameObject::Find("RaceDev");
     Ref<RaceRecorder> recorder = dev ? dev->GetComponent<RaceRecorder>() : nullptr;
     if (!recorder) return false;
-    const bool bound = Bind();
+    // A recorder gone with its scene ends the run undecided.
+    return PlayUntil(engine, Bind(), [&] { return !recorder || recorder->outcome().decided; }) && recorder;
+}
+
+bool FramingCheck::PlayUntil(Engine& engine, bool bound, const std::function<bool()>& decided) {
     const int maxFrames = static_cast<int>(300 / engine.config().fixedFrameTime);
-    for (int frame = 0; frame < maxFrames && recorder && !recorder->outcome().decided; ++frame) {
+    for (int frame = 0; frame < maxFrames && !decided(); ++frame) {
         engine.StepFrames(1);
         if (bound) Sample();
     }
-    return bound && recorder && recorder->outcome().decided;
+    return bound && decided();
 }
 
 bool FramingCheck::PlayBonus(Engine& engine, int bonus, uint64_t seed) {
@@ -184,11 +189,6 @@ bool FramingCheck::PlayBonus(Engine& engine, int bonus, uint64_t seed) {
     GameObject* dev = GameObject::Find("BonusDev");
     Ref<BonusRecorder> recorder = dev ? dev->GetComponent<BonusRecorder>() : nullptr;
     if (!recorder) return false;
-    const bool bound = BindBonus();
-    const int maxFrames = static_cast<int>(300 / engine.config().fixedFrameTime);
-    for (int frame = 0; frame < maxFrames && recorder && !recorder->outcome().decided; ++frame) {
-        engine.StepFrames(1);
-        if (bound) Sample();
-    }
-    return bound && recorder && recorder->outcome().decided;
+    // A recorder gone with its scene ends the run undecided.
+    return PlayUntil(engine, BindBonus(), [&] { return !recorder || recorder->outcome().decided; }) && recorder;
 }

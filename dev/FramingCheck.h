@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,6 +79,8 @@ public:
     void Sample();
 
 private:
+    // Samples every frame until `decided` holds (or 300 s pass); true when it held.
+    bool PlayUntil(Engine& engine, bool bound, const std::function<bool()>& decided);
     bool ObstacleAhead(Box& out) const;
     // Takes `car` and its line (and the line's hints) as the ones followed.
     void Follow(GameObject* car, GameObject* track, PassHint* hint);

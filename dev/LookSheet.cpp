@@ -159,7 +159,9 @@ bool LookSheet::Render(Engine& engine, const std::string& pngPath) { return Rend
 
 bool LookSheet::Render(Engine& engine, const std::string& pngPath, const std::vector<int>& races) {
     std::string error;
-    GlRenderBackend* gl = AttachHiddenWindow(engine, 2 * kCellWidth, 2 * kCellHeight, error);
+    // A window of the picture's size: the engine's own when it has one, else a hidden one.
+    auto* gl = dynamic_cast<GlRenderBackend*>(&engine.renderer());
+    if (!gl) gl = AttachHiddenWindow(engine, 2 * kCellWidth, 2 * kCellHeight, error);
     if (!gl) {
         Debug::LogError("Look sheet: no GL window: " + error);
         return false;
