@@ -62,6 +62,51 @@ bool FramingCheck::Inside(const View& view, const Box& box, const Area& safe) {
            a.top <= safe.top;
 }
 
+int FramingCheck::Blocked(const SightLines& lines, Vector3 eye, const Box& box, const std::string** blocker,
+                          std::string_view skip, bool moving) {
+    constexpr float kIn = 2.0f / 3.0f;
+    int blocked = 0;
+    for (int i = 0; i < kSightLines; ++i) {
+        Vector3 corner{};
+        if (i > 0)
+            corner = {((i - 1) & 1) ? box.halfExtents.x : -box.halfExtents.x, ((i - 1) & 2) ? box.halfExtents.y : -box.halfExtents.y,
+                      ((i - 1) & 4) ? box.halfExtents.z : -box.halfExtents.z};
+        const std::string* hit = lines.Blocker(eye, box.center + box.rotation * (corner * kIn), 0.05f, skip, moving);
+        if (!hit) continue;
+        if (blocked++ == 0 && blocker) *blocker = hit;
+    }
+    return blocked;
+}
+
+int FramingCheck::Covered(const SightLines& lines, const View& view, const Area& safe, Vector3 target,
+                          const std::string** blocker, std::string_view skip, bool moving) {
+    const float t = std::tan(view.fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float depth = (Quaternion::Inverse(view.rotation) * (target - view.position)).z;
+    if (depth <= kNearPlane) return 0;
+    int blocked = 0;
+    for (int row = 0; row < kGridRows; ++row)
+        for (int column = 0; column < kGridColumns; ++column) {
+            const float x = safe.left + (safe.right - safe.left) * (column + 0.5f) / kGridColumns;
+            const float y = safe.bottom + (safe.top - safe.bottom) * (row + 0.5f) / kGridRows;
+            // The point of the picture at (x, y) on the plane `depth` ahead; the road there
+            // is at the target's height, so the road's headroom rule holds for it too.
+            const Vector3 local{(2 * x - 1) * t * view.aspect * depth, (2 * y - 1) * t * depth, depth};
+            Vector3 end = view.position + view.rotation * local;
+            const float far = (end - view.position).magnitude();
+            if (far > kLensReach) end = view.position + (end - view.position) * (kLensReach / far);
+            const std::string* hit = lines.Blocker(view.position, end, 0.05f, skip, moving);
+            if (!hit) continue;
+            if (blocked++ == 0 && blocker) *blocker = hit;
+        }
+    return blocked;
+}
+
+int FramingCheck::FramesHidden() const {
+    int n = 0;
+    for (const auto& [name, t] : byCamera) n += t.Hidden();
+    return n;
+}
+
 int FramingCheck::FramesOut() const {
     int n = 0;
     for (const auto& [name, t] : byCamera) n += t.Out();
@@ -77,8 +122,16 @@ void FramingCheck::Follow(GameObject* car, GameObject* track, PassHint* hint) {
             motor_ = target->gameObject()->GetComponent<SplineFollower>();
     hint_ = hint;
     strips_.clear();
+    if (sight_.triangles() == 0 && track) {
+        sight_.AddTrack(track->transform());
+        Transform* obstacles = track->transform()->Find("Obstacles");
+        obstacles_ = obstacles ? obstacles->gameObject() : nullptr;
+    }
     if (hint_)
-        for (const PassHintEntry& e : hint_->passes) strips_.push_back({e.distance, e.halfLength});
+        for (const PassHintEntry& e : hint_->passes) {
+            const size_t cut = e.barrier.rfind('/');
+            strips_.push_back({e.distance, e.halfLength, cut == std::string::npos ? std::string() : e.barrier.substr(0, cut)});
+        }
 }
 
 bool FramingCheck::Bind() {
@@ -96,7 +149,22 @@ bool FramingCheck::BindBonus() {
     return rig_ && brain_;
 }
 
-bool FramingCheck::ObstacleAhead(Box& out) const {
+std::string FramingCheck::Crossing() const {
+    const float x = motor_->AbsolutePosition();
+    for (const Strip& s : strips_)
+        if (x >= s.distance - s.halfLength && x <= s.distance + s.halfLength) return s.obstacle;
+    return {};
+}
+
+void FramingCheck::PlaceObstacles(Vector3 eye) {
+    constexpr float kReach = 40;  // no part reaches further from its obstacle's root
+    sight_.ClearMoving();
+    if (!obstacles_) return;
+    for (Transform* o : obstacles_->transform()->children())
+        if ((o->position() - eye).magnitude() < kReach + 60) sight_.AddMoving(o, "Obstacles/" + o->gameObject()->name);
+}
+
+bool FramingCheck::ObstacleAhead(Box& out, std::string& name) const {
     const float x = motor_->AbsolutePosition();
     Spline* line = motor_->line();
     if (!line) return false;
@@ -111,6 +179,7 @@ bool FramingCheck::ObstacleAhead(Box& out) const {
         out.center = middle + Vector3{0, 0.5f * kStripHeight - kMarkerHeight, 0};
         out.halfExtents = {kLaneHalfWidth, 0.5f * kStripHeight, 0.5f * length};
         out.rotation = Quaternion::LookRotation(Vector3{b.x - a.x, 0, b.z - a.z});
+        name = s.obstacle;
         return true;
     }
     return false;
@@ -144,7 +213,8 @@ void FramingCheck::Sample() {
             {0.5f * carBox_->size.x * scale.x, 0.5f * carBox_->size.y * scale.y, 0.5f * carBox_->size.z * scale.z},
             body->rotation()};
     Box obstacle;
-    const bool hasObstacle = ObstacleAhead(obstacle);
+    std::string looked;
+    const bool hasObstacle = ObstacleAhead(obstacle, looked);
 
     Tally& t = byCamera[live->gameObject()->name];
     t.frames++;
@@ -153,6 +223,34 @@ void FramingCheck::Sample() {
                         kScreens[s].aspect};
         if (!Inside(view, car, kScreens[s].safe)) t.carOut[s]++;
         if (hasObstacle && !Inside(view, obstacle, kScreens[s].safe)) t.obstacleOut[s]++;
+    }
+    // The obstacle the car crosses sweeps around it by design; any other one, like
+    // scenery, must not stand between the camera and what the player watches.
+    const Vector3 eye = brain_->transform()->position();
+    PlaceObstacles(eye);
+    const std::string crossing = Crossing();
+    const View portrait{eye, brain_->transform()->rotation(), camera->fieldOfView, kScreens[0].aspect};
+    // Still things first; where they leave all three clear, the other obstacles.
+    for (const bool moving : {false, true}) {
+        const std::string* blocker[3] = {nullptr, nullptr, nullptr};
+        const bool hit[3] = {
+            Blocked(sight_, eye, car, &blocker[0], crossing, moving) >= kHiddenLines,
+            hasObstacle && Blocked(sight_, eye, obstacle, &blocker[1], looked, moving) >= kHiddenLines,
+            Covered(sight_, portrait, kScreens[0].safe, car.center, &blocker[2], crossing, moving) >= kCoveredLines};
+        if (!hit[0] && !hit[1] && !hit[2]) continue;
+        static const char* const what[3] = {"car behind ", "obstacle behind ", "view covered by "};
+        // With obstacles about, the first thing found may still be a pillar the obstacle adds to.
+        for (int k = 0; k < 3; ++k)
+            if (hit[k])
+                hiddenBy[what[k] + *blocker[k] + (moving && blocker[k]->rfind("Obstacles/", 0) != 0 ? " and an obstacle" : "")]++;
+        if (moving) {
+            t.obstacleInWay++;
+        } else {
+            t.carHidden += hit[0];
+            t.obstacleHidden += hit[1];
+            t.covered += hit[2];
+        }
+        break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
+#include "dev/SightLines.h"
 
 class BoxCollider;
 class Engine;
@@ -21,6 +22,11 @@ class PassHint;
 // and the obstacle ahead with the main camera onto a portrait 9:16 and a landscape 16:9
 // screen, and counts the frames where either leaves the safe area (clear of the HUD at the
 // top and the drive button at the bottom), by the camera shown.
+//
+// It also casts sight lines from the camera to points across both boxes and counts the
+// frames where scenery, a landmark, a bridge, another obstacle or a road passing over or
+// under hides either, and the frames where such things close to the lens cover a good part
+// of the picture in front of the car.
 //
 // The obstacle is the strip its parts sweep across the player's lane (as wide as the lane,
 // 3 m high), from `approach` metres before the strip until the car reaches it.
@@ -52,15 +58,50 @@ public:
     static bool Project(const View& view, const Box& box, Area& out);
     static bool Inside(const View& view, const Box& box, const Area& safe);
 
+    // Of the sight lines from `eye` to the box's centre and to its corners pulled a third of
+    // the way in, how many `lines` blocks; `blocker` gets the first thing found, if any.
+    static constexpr int kSightLines = 9;
+    // Moving parts named `skip` do not count.
+    static int Blocked(const SightLines& lines, Vector3 eye, const Box& box, const std::string** blocker = nullptr,
+                       std::string_view skip = {}, bool moving = true);
+    // Hidden: enough of the box is covered that a player no longer reads it.
+    static constexpr int kHiddenLines = 3;
+    static bool Hidden(const SightLines& lines, Vector3 eye, const Box& box) {
+        return Blocked(lines, eye, box) >= kHiddenLines;
+    }
+    // Of a grid of sight lines through the safe area of `view`, each as far as the plane
+    // through `target` square to the view but no further than `kLensReach`, how many
+    // `lines` blocks: what stands close in front of the lens, not the scene around the car.
+    static constexpr float kLensReach = 10;
+    static constexpr int kGridColumns = 6, kGridRows = 8;
+    static int Covered(const SightLines& lines, const View& view, const Area& safe, Vector3 target,
+                       const std::string** blocker = nullptr, std::string_view skip = {}, bool moving = true);
+    // Covered: this many of the grid's sight lines are blocked (a fifth of the safe area).
+    static constexpr int kCoveredLines = kGridColumns * kGridRows / 5;
+
     struct Tally {
         int frames = 0;
         int carOut[2] = {0, 0};       // per screen
         int obstacleOut[2] = {0, 0};
+        // By still things (scenery, landmarks, bridges, pillars, other road); on either
+        // screen, as the sight lines do not depend on its shape.
+        int carHidden = 0;
+        int obstacleHidden = 0;
+        int covered = 0;  // on the portrait screen, the narrower
+        // Frames where, with still things clear, another obstacle (mostly the one just
+        // passed, as the camera follows through it) hides the car or the obstacle ahead or
+        // covers the view.
+        int obstacleInWay = 0;
         int Out() const { return carOut[0] + carOut[1] + obstacleOut[0] + obstacleOut[1]; }
+        int Hidden() const { return carHidden + obstacleHidden + covered; }
     };
     // Per camera (the live virtual camera's object name).
     std::map<std::string, Tally> byCamera;
     int FramesOut() const;
+    int FramesHidden() const;
+    // What hid the car or the obstacle or covered the view ("car behind Scenery/Pillars/Pillar"),
+    // by name under the track, in frames.
+    std::map<std::string, int> hiddenBy;
 
     float approach = 20;  // metres of the player's line before an obstacle's strip
 
@@ -81,7 +122,12 @@ public:
 private:
     // Samples every frame until `decided` holds (or 300 s pass); true when it held.
     bool PlayUntil(Engine& engine, bool bound, const std::function<bool()>& decided);
-    bool ObstacleAhead(Box& out) const;
+    // The box of the obstacle ahead and its name under the track ("Obstacles/Pendulum1").
+    bool ObstacleAhead(Box& out, std::string& name) const;
+    // The obstacle whose strip the car is in, or empty.
+    std::string Crossing() const;
+    // Puts the obstacles near `eye` into the sight lines as they stand this frame.
+    void PlaceObstacles(Vector3 eye);
     // Takes `car` and its line (and the line's hints) as the ones followed.
     void Follow(GameObject* car, GameObject* track, PassHint* hint);
 
@@ -93,6 +139,9 @@ private:
     Ref<CameraBrain> brain_;
     struct Strip {
         float distance, halfLength;  // along the player's line, from the hints
+        std::string obstacle;        // path under the track
     };
     std::vector<Strip> strips_;
+    SightLines sight_;
+    Ref<GameObject> obstacles_;  // the track's "Obstacles"
 };

@@ -1,10 +1,14 @@
 // framingreport: every race played headless by the perfect bot; per track and camera, the
 // frames where the player's car or the next obstacle leaves the safe area of a portrait
-// 9:16 or a landscape 16:9 screen, and a summary per camera.
+// 9:16 or a landscape 16:9 screen, is hidden behind scenery, a bridge or another stretch of
+// road, or has such things close in front of the lens (with what it was), and a summary per
+// camera. Frames where another obstacle (mostly the one just passed) is in the way are
+// counted beside, by obstacle kind.
 //
 //   framingreport [--from A] [--to B] [--seed N] [--all] [--no-bonus]
 //   (--all: also tracks with no frame out; the 24 bonus levels follow the races unless
 //   --no-bonus)
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -41,6 +45,7 @@ int main(int argc, char** argv) {
         Engine engine(profile.config());
         if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
         std::map<std::string, FramingCheck::Tally> total;
+        std::map<std::string, int> hiddenBy;
         int tracks = 0, tracksOut = 0;
         // Races first, then the bonus levels ("bonus K"), each with its own tally.
         const int bonusCount = bonus ? 24 : 0;
@@ -56,7 +61,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             ++tracks;
-            tracksOut += check.FramesOut() > 0;
+            tracksOut += check.FramesOut() + check.FramesHidden() > 0;
             for (const auto& [camera, t] : check.byCamera) {
                 FramingCheck::Tally& sum = total[camera];
                 sum.frames += t.frames;
@@ -64,20 +69,41 @@ int main(int argc, char** argv) {
                     sum.carOut[s] += t.carOut[s];
                     sum.obstacleOut[s] += t.obstacleOut[s];
                 }
-                if (t.Out() == 0 && !all) continue;
-                std::printf("%-9s %-13s frames %5d  car out %4d / %4d  obstacle out %4d / %4d\n", name.c_str(), camera.c_str(),
-                            t.frames, t.carOut[0], t.carOut[1], t.obstacleOut[0], t.obstacleOut[1]);
+                sum.carHidden += t.carHidden;
+                sum.obstacleHidden += t.obstacleHidden;
+                sum.covered += t.covered;
+                sum.obstacleInWay += t.obstacleInWay;
+                if (t.Out() + t.Hidden() + t.obstacleInWay == 0 && !all) continue;
+                std::printf("%-9s %-13s frames %5d  car out %4d / %4d  obstacle out %4d / %4d  hidden car %4d"
+                            " obstacle %4d  covered %4d  obstacle in the way %4d\n",
+                            name.c_str(), camera.c_str(), t.frames, t.carOut[0], t.carOut[1], t.obstacleOut[0],
+                            t.obstacleOut[1], t.carHidden, t.obstacleHidden, t.covered, t.obstacleInWay);
+            }
+            for (const auto& [what, frames] : check.hiddenBy) {
+                // Obstacles by kind ("Obstacles/Hammer"), still things one by one per track.
+                std::string kind = what;
+                if (kind.find("Obstacles/") != std::string::npos)
+                    while (!kind.empty() && std::isdigit(static_cast<unsigned char>(kind.back()))) kind.pop_back();
+                else
+                    std::printf("%-9s   %s: %d frames\n", name.c_str(), what.c_str(), frames);
+                hiddenBy[kind] += frames;
             }
         }
         std::printf("\n%d tracks, %d with frames out (figures: 9:16 / 16:9)\n", tracks, tracksOut);
-        int out = 0;
+        int out = 0, hidden = 0, inWay = 0;
         for (const auto& [camera, t] : total) {
-            std::printf("  %-13s frames %7d  car out %6d / %6d  obstacle out %6d / %6d\n", camera.c_str(), t.frames,
-                        t.carOut[0], t.carOut[1], t.obstacleOut[0], t.obstacleOut[1]);
+            std::printf("  %-13s frames %7d  car out %6d / %6d  obstacle out %6d / %6d  hidden car %6d"
+                        " obstacle %6d  covered %6d  obstacle in the way %6d\n",
+                        camera.c_str(), t.frames, t.carOut[0], t.carOut[1], t.obstacleOut[0], t.obstacleOut[1],
+                        t.carHidden, t.obstacleHidden, t.covered, t.obstacleInWay);
             out += t.Out();
+            hidden += t.Hidden();
+            inWay += t.obstacleInWay;
         }
-        std::printf("frames out: %d\n", out);
-        if (out > 0 && status == 0) status = 3;
+        for (const auto& [what, frames] : hiddenBy) std::printf("  %s: %d frames\n", what.c_str(), frames);
+        std::printf("frames out: %d\nframes hidden: %d\nframes with another obstacle in the way (not failed): %d\n", out,
+                    hidden, inWay);
+        if (out + hidden > 0 && status == 0) status = 3;
     }
     return status;
 }

@@ -52,20 +52,95 @@ TEST(FramingCheckGeometry, BoxesInsideAndOutsideTheSafeArea) {
     EXPECT_NEAR(0.5f * (a.bottom + a.top), 0.5f, 0.02f);
 }
 
-// Each camera's frames out of one track, one failure per camera that has any; their sum.
+// The chase camera above and a car at the origin; boxes stand between them, beside the sight
+// lines, or are road passing over or under. Counted: how many of the car's sight lines they block.
+TEST(FramingCheckGeometry, SceneryBetweenTheCameraAndTheCarHidesIt) {
+    const FramingCheck::Box car{{0, 0.75f, 0}, {0.9f, 0.55f, 2}};
+    const Vector3 chase = Chase(1).position, above{0, 16, -4};
+    const Vector3 square[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const Vector3 turned[3] = {{0.7071f, 0, -0.7071f}, {0, 1, 0}, {0.7071f, 0, 0.7071f}};
+    using Kind = SightLines::Kind;
+    struct Case {
+        const char* what;
+        Vector3 center, half;
+        const Vector3* axes;
+        Kind kind;
+        bool hidden;
+        Vector3 eye;
+    };
+    const Case cases[] = {
+        {"a wall halfway to the camera", {0, 2.5f, -4.5f}, {3, 2, 0.2f}, square, Kind::Scenery, true, chase},
+        {"the same wall turned", {0, 2.5f, -4.5f}, {3, 2, 0.2f}, turned, Kind::Scenery, true, chase},
+        {"a wall beside the sight lines", {6, 2.5f, -4.5f}, {2, 2, 0.2f}, square, Kind::Scenery, false, chase},
+        {"a wall behind the camera", {0, 4, -14}, {3, 3, 0.2f}, square, Kind::Scenery, false, chase},
+        {"a wall behind the car", {0, 1, 4}, {3, 3, 0.2f}, square, Kind::Scenery, false, chase},
+        {"a thin post in front of the car", {0, 1, -2.6f}, {0.1f, 1, 0.1f}, square, Kind::Scenery, false, chase},
+        {"the road the car stands on", {0, 0, 0}, {4, 0.2f, 30}, square, Kind::Road, false, chase},
+        {"a crest of road near the car's height", {0, 2.3f, -4.5f}, {6, 0.3f, 3}, square, Kind::Road, false, chase},
+        {"an overpass under a camera above", {0, 9, -2}, {6, 0.3f, 4}, square, Kind::Road, true, above},
+        {"the same deck as scenery, off to the side", {12, 9, -2}, {6, 0.3f, 4}, square, Kind::Scenery, false, above},
+    };
+    for (const Case& c : cases) {
+        SightLines lines;
+        lines.AddBox(c.center, c.half, c.axes, c.kind, c.what);
+        const std::string* blocker = nullptr;
+        const int blocked = FramingCheck::Blocked(lines, c.eye, car, &blocker);
+        EXPECT_EQ(blocked >= FramingCheck::kHiddenLines, c.hidden) << c.what << ": " << blocked << " sight lines blocked";
+        if (blocked > 0) {
+            EXPECT_EQ(*blocker, c.what);
+        }
+        EXPECT_EQ(FramingCheck::Hidden(lines, c.eye, car), c.hidden) << c.what;
+    }
+}
+
+// What stands close in front of the lens covers the view even where the car's sight lines
+// stay clear: a slab on the left a few metres from the chase camera.
+TEST(FramingCheckGeometry, ThingsCloseToTheLensCoverTheView) {
+    const FramingCheck::View view = Chase(FramingCheck::kScreens[0].aspect);
+    const FramingCheck::Area& safe = FramingCheck::kScreens[0].safe;
+    const FramingCheck::Box car{{0, 0.75f, 0}, {0.9f, 0.55f, 2}};
+    const Vector3 square[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    struct Case {
+        const char* what;
+        Vector3 center, half;
+        bool covered;
+    };
+    const Case cases[] = {
+        {"a slab on the left, 2.5 m from the lens", {-0.75f, 3.2f, -6.5f}, {0.55f, 1.2f, 0.2f}, true},
+        {"a post at the left edge, 2.5 m from the lens", {-1.9f, 3, -6.5f}, {0.1f, 2, 0.1f}, false},
+        {"the same slab beyond the car", {-0.75f, 3.2f, 6}, {0.55f, 1.2f, 0.2f}, false},
+        {"a wall right in front of the lens", {0, 4, -7}, {3, 3, 0.2f}, true},
+    };
+    for (const Case& c : cases) {
+        SightLines lines;
+        lines.AddBox(c.center, c.half, square, SightLines::Kind::Scenery, c.what);
+        const int blocked = FramingCheck::Covered(lines, view, safe, car.center);
+        EXPECT_EQ(blocked >= FramingCheck::kCoveredLines, c.covered) << c.what << ": " << blocked << " of the grid";
+    }
+    // The slab on the left leaves the car itself in sight.
+    SightLines slab;
+    slab.AddBox(cases[0].center, cases[0].half, square, SightLines::Kind::Scenery, "slab");
+    EXPECT_FALSE(FramingCheck::Hidden(slab, view.position, car));
+}
+
+// Each camera's frames out of one track or hidden by still things, one failure per camera
+// that has any; their sum.
 int ExpectNoFrameOut(const FramingCheck& check, const std::string& track) {
     int out = 0;
     for (const auto& [camera, t] : check.byCamera) {
         EXPECT_EQ(t.Out(), 0) << track << ", " << camera << ": car out " << t.carOut[0] << " / " << t.carOut[1]
                               << ", obstacle out " << t.obstacleOut[0] << " / " << t.obstacleOut[1];
-        out += t.Out();
+        EXPECT_EQ(t.Hidden(), 0) << track << ", " << camera << ": car hidden " << t.carHidden << ", obstacle hidden "
+                                 << t.obstacleHidden << ", view covered " << t.covered;
+        out += t.Out() + t.Hidden();
     }
     return out;
 }
 
 // Every shipped race played by the perfect bot: each frame the active camera shows the
 // player's car and, on the approach, the obstacle ahead inside the safe area of a portrait
-// and a landscape screen.
+// and a landscape screen, with no scenery, bridge or other stretch of road hiding them or
+// standing close in front of the lens.
 TEST_F(RaceTest, EveryCameraFramesTheCarAndTheObstacleAhead) {
 #ifdef LINERACER_ASSERTS
     // Checked (debug, sanitizer) builds run some 20 times slower: a spread of races, both
