@@ -67,7 +67,8 @@ std::vector<Section> BonusLayout(const BonusParams& b, Rng& rng, std::vector<dou
 TrackReport BuildBonusTrack(int bonusIndex, const std::string& assetsDir) {
     TrackReport report;
     const BonusParams b = BonusParamsFor(bonusIndex);
-    const Theme& theme = ThemeAt(bonusIndex * 3 + 1);
+    // The look of the five big levels it follows.
+    const Theme& theme = ThemeFor(5 * bonusIndex);
     Rng rng(0xB0B0000u + static_cast<uint64_t>(bonusIndex) * 104729u);
     std::vector<double> hammers;
     const Centerline line(BonusLayout(b, rng, hammers));
