@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "data/DataManager.h"
 #include "dev/RaceDevEntry.h"
 #include "dev/RaceRecorder.h"
 #include "effects/RaceEffects.h"
@@ -83,13 +84,13 @@ private:
 };
 
 // Plays one race with the bots and shoots its moments.
-bool PlayRow(Engine& engine, Shooter& shooter, int race, float skill, Row& row) {
+bool PlayRow(Engine& engine, Shooter& shooter, int race, bool reckless, Row& row) {
     const size_t columns = LookSheet::Columns().size();
     row.cells.assign(columns, {});
     RaceDevEntry::Options o;
     o.race = race;
     o.autoplay = true;
-    o.skill = skill;
+    o.skill = 1;
     o.seed = 7;
     if (!RaceDevEntry::Start(engine, o)) return false;
     engine.StepFrames(1);  // the scene loads
@@ -113,6 +114,8 @@ bool PlayRow(Engine& engine, Shooter& shooter, int race, float skill, Row& row) 
             shoot = start;
         GameObject* control = GameObject::Find("Control");
         GameControl* game = control ? control->GetComponent<GameControl>() : nullptr;
+        // Holding the drive button through every obstacle sooner or later meets one.
+        if (reckless && game && game->gameGo && row.cells[wreck].empty()) DataManager::Instance().btnMouseDown = true;
         VirtualCamera* vcam = brain ? brain->activeVirtualCamera() : nullptr;
         if (game && game->gameGo && vcam) {
             const std::string& name = vcam->gameObject()->name;
@@ -175,10 +178,9 @@ bool LookSheet::Render(Engine& engine, const std::string& pngPath, const std::ve
 
     std::string layout;
     for (size_t r = 0; r < races.size(); ++r) {
-        // The final of each theme is played by a weaker bot, so the sheet has its wrecks.
-        const float skill = races[r] % 2 == 1 ? 0.35f : 1.0f;
+        // In the final of each theme the drive button is held until a wreck is on the sheet.
         Row row;
-        if (!PlayRow(engine, shooter, races[r], skill, row)) {
+        if (!PlayRow(engine, shooter, races[r], races[r] % 2 == 1, row)) {
             Debug::LogError("Look sheet: race " + std::to_string(races[r]) + " could not be played");
             return false;
         }
