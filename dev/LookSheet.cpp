@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kThemes = 10;       // the track generator changes theme every ten races
+constexpr int kBlocks = 10;       // the track generator changes theme every ten races
 constexpr int kGap = 2;           // pixels between cells
 constexpr int kSettleFrames = 40; // a camera is shown this long before its picture
 constexpr int kStartFrames = 50;  // into the countdown's fly-in
@@ -149,9 +149,10 @@ const std::vector<std::string>& LookSheet::Columns() {
 }
 
 std::vector<int> LookSheet::Races() {
-    // Race r has theme ((r / 2 + 1) / 5) % 10: a qualifier and a final of each theme.
+    // Five big levels (ten races) share a track theme: a qualifier and a final of each of
+    // the first ten blocks.
     std::vector<int> races;
-    for (int theme = 0; theme < kThemes; ++theme) {
+    for (int theme = 0; theme < kBlocks; ++theme) {
         races.push_back(10 * theme + 2);
         races.push_back(10 * theme + 5);
     }
