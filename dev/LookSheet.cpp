@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "data/DataManager.h"
 #include "dev/RaceDevEntry.h"
 #include "dev/RaceRecorder.h"
 #include "effects/RaceEffects.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kThemes = 10;       // the track generator changes theme every ten races
+constexpr int kBlocks = 10;       // the track generator changes theme every ten races
 constexpr int kGap = 2;           // pixels between cells
 constexpr int kSettleFrames = 40; // a camera is shown this long before its picture
 constexpr int kStartFrames = 50;  // into the countdown's fly-in
@@ -83,13 +84,13 @@ private:
 };
 
 // Plays one race with the bots and shoots its moments.
-bool PlayRow(Engine& engine, Shooter& shooter, int race, float skill, Row& row) {
+bool PlayRow(Engine& engine, Shooter& shooter, int race, bool reckless, Row& row) {
     const size_t columns = LookSheet::Columns().size();
     row.cells.assign(columns, {});
     RaceDevEntry::Options o;
     o.race = race;
     o.autoplay = true;
-    o.skill = skill;
+    o.skill = 1;
     o.seed = 7;
     if (!RaceDevEntry::Start(engine, o)) return false;
     engine.StepFrames(1);  // the scene loads
@@ -113,6 +114,8 @@ bool PlayRow(Engine& engine, Shooter& shooter, int race, float skill, Row& row) 
             shoot = start;
         GameObject* control = GameObject::Find("Control");
         GameControl* game = control ? control->GetComponent<GameControl>() : nullptr;
+        // Holding the drive button through every obstacle sooner or later meets one.
+        if (reckless && game && game->gameGo && row.cells[wreck].empty()) DataManager::Instance().btnMouseDown = true;
         VirtualCamera* vcam = brain ? brain->activeVirtualCamera() : nullptr;
         if (game && game->gameGo && vcam) {
             const std::string& name = vcam->gameObject()->name;
@@ -146,9 +149,10 @@ const std::vector<std::string>& LookSheet::Columns() {
 }
 
 std::vector<int> LookSheet::Races() {
-    // Race r has theme ((r / 2 + 1) / 5) % 10: a qualifier and a final of each theme.
+    // Five big levels (ten races) share a track theme: a qualifier and a final of each of
+    // the first ten blocks.
     std::vector<int> races;
-    for (int theme = 0; theme < kThemes; ++theme) {
+    for (int theme = 0; theme < kBlocks; ++theme) {
         races.push_back(10 * theme + 2);
         races.push_back(10 * theme + 5);
     }
@@ -175,10 +179,9 @@ bool LookSheet::Render(Engine& engine, const std::string& pngPath, const std::ve
 
     std::string layout;
     for (size_t r = 0; r < races.size(); ++r) {
-        // The final of each theme is played by a weaker bot, so the sheet has its wrecks.
-        const float skill = races[r] % 2 == 1 ? 0.35f : 1.0f;
+        // In the final of each theme the drive button is held until a wreck is on the sheet.
         Row row;
-        if (!PlayRow(engine, shooter, races[r], skill, row)) {
+        if (!PlayRow(engine, shooter, races[r], races[r] % 2 == 1, row)) {
             Debug::LogError("Look sheet: race " + std::to_string(races[r]) + " could not be played");
             return false;
         }

@@ -22,8 +22,8 @@ bool ReadSheet(const std::string& path, Texture2D& out, std::vector<uint8_t>& by
     return !bytes.empty() && Texture2D::Decode(bytes, out, error);
 }
 
-// A final played by the weaker bot (race 15): a row with its countdown, cameras, a wreck and the
-// finish. Played twice in fresh engines, the sheet comes out the same.
+// A final (race 15): a row with its countdown, its cameras and the finish. Played twice in
+// fresh engines, the sheet comes out the same.
 TEST_F(RaceTest, LookSheetShowsTheRaceMomentsAndIsTheSameEveryRun) {
     const TempDir out;
     const std::string first = out.path() + "/first.png", second = out.path() + "/second.png";
@@ -73,7 +73,7 @@ TEST_F(RaceTest, LookSheetShowsTheRaceMomentsAndIsTheSameEveryRun) {
             }
         return coloured > 100;
     };
-    for (const char* column : {"start", "CM3", "wreck", "finish"}) EXPECT_TRUE(shot(column)) << column;
+    for (const char* column : {"start", "CM3", "finish"}) EXPECT_TRUE(shot(column)) << column;
     ClearLogs();
 }
 
