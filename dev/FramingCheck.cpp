@@ -7,6 +7,7 @@
 #include "bonus/WheelDriveMyAward.h"
 #include "dev/BonusDevEntry.h"
 #include "dev/RaceDevEntry.h"
+#include "effects/Cutaway.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
@@ -156,12 +157,17 @@ std::string FramingCheck::Crossing() const {
     return {};
 }
 
-void FramingCheck::PlaceObstacles(Vector3 eye) {
+void FramingCheck::PlaceObstacles(Vector3 eye, const Box& car) {
     constexpr float kReach = 40;  // no part reaches further from its obstacle's root
     sight_.ClearMoving();
     if (!obstacles_) return;
+    const Vector3 forward = car.rotation * Vector3::forward();
+    const auto drawn = [&](const MeshRenderer& r) {
+        Cutaway::Box part;
+        return !Cutaway::Bounds(r, part) || !Cutaway::InTheWay(eye, car.center, forward, part);
+    };
     for (Transform* o : obstacles_->transform()->children())
-        if ((o->position() - eye).magnitude() < kReach + 60) sight_.AddMoving(o, "Obstacles/" + o->gameObject()->name);
+        if ((o->position() - eye).magnitude() < kReach + 60) sight_.AddMoving(o, "Obstacles/" + o->gameObject()->name, drawn);
 }
 
 bool FramingCheck::ObstacleAhead(Box& out, std::string& name) const {
@@ -227,7 +233,7 @@ void FramingCheck::Sample() {
     // The obstacle the car crosses sweeps around it by design; any other one, like
     // scenery, must not stand between the camera and what the player watches.
     const Vector3 eye = brain_->transform()->position();
-    PlaceObstacles(eye);
+    PlaceObstacles(eye, car);
     const std::string crossing = Crossing();
     const View portrait{eye, brain_->transform()->rotation(), camera->fieldOfView, kScreens[0].aspect};
     // Still things first; where they leave all three clear, the other obstacles.

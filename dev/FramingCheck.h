@@ -126,8 +126,9 @@ private:
     bool ObstacleAhead(Box& out, std::string& name) const;
     // The obstacle whose strip the car is in, or empty.
     std::string Crossing() const;
-    // Puts the obstacles near `eye` into the sight lines as they stand this frame.
-    void PlaceObstacles(Vector3 eye);
+    // Puts the obstacles near `eye` into the sight lines as they stand this frame, less the
+    // parts the race's cutaway hides from that eye with the car's middle at `car`.
+    void PlaceObstacles(Vector3 eye, const Box& car);
     // Takes `car` and its line (and the line's hints) as the ones followed.
     void Follow(GameObject* car, GameObject* track, PassHint* hint);
 

@@ -78,13 +78,13 @@ void SightLines::AddTrack(Transform* root) {
     Walk{*this}(root, "", false);
 }
 
-void SightLines::AddMoving(Transform* root, const std::string& name) {
+void SightLines::AddMoving(Transform* root, const std::string& name, const std::function<bool(const MeshRenderer&)>& drawn) {
     if (!root || !root->gameObject()->activeInHierarchy()) return;
     auto named = std::find(movingNames_.begin(), movingNames_.end(), name);
     if (named == movingNames_.end()) named = movingNames_.insert(movingNames_.end(), name);
     const auto* filter = root->gameObject()->GetComponent<MeshFilter>();
     const auto* renderer = root->gameObject()->GetComponent<MeshRenderer>();
-    if (filter && renderer && renderer->enabled())
+    if (filter && renderer && renderer->enabled() && (!drawn || drawn(*renderer)))
         if (const Mesh* mesh = filter->sharedMesh()) {
             const Vector3 lo = mesh->boundsMin(), hi = mesh->boundsMax(), scale = root->lossyScale();
             const Vector3 half = Vector3::Scale(hi - lo, scale) * 0.5f;
@@ -92,7 +92,7 @@ void SightLines::AddMoving(Transform* root, const std::string& name) {
                                {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)},
                                Quaternion::Inverse(root->rotation()), &*named});
         }
-    for (Transform* c : root->children()) AddMoving(c, name);
+    for (Transform* c : root->children()) AddMoving(c, name, drawn);
 }
 
 void SightLines::AddMesh(const Mesh& mesh, const Transform& where, Kind kind, const std::string& name) {

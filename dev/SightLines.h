@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "platform/core/Vector3.h"
 
 class Mesh;
+class MeshRenderer;
 class Transform;
 
 // The still geometry of a track in world space, to tell whether anything stands on the
@@ -33,9 +35,10 @@ public:
     void AddBox(Vector3 center, Vector3 halfExtents, const Vector3 axes[3], Kind kind, const std::string& name);
 
     // Moving parts (the obstacles' arms, hammers and walls) as boxes, replaced every frame:
-    // `root`'s drawn parts, named `name`.
+    // `root`'s drawn parts, named `name`; with `drawn`, only the parts it keeps.
     void ClearMoving() { moving_.clear(); }
-    void AddMoving(Transform* root, const std::string& name);
+    void AddMoving(Transform* root, const std::string& name,
+                   const std::function<bool(const MeshRenderer&)>& drawn = {});
 
     // The name of the first thing found on the segment from `from` to `to`, or null when
     // the sight line is clear. Ends within `margin` metres of `to` are not looked at, nor

@@ -123,11 +123,15 @@ TEST(FramingCheckGeometry, ThingsCloseToTheLensCoverTheView) {
     EXPECT_FALSE(FramingCheck::Hidden(slab, view.position, car));
 }
 
-// Each camera's frames out of one track or hidden by still things, one failure per camera
-// that has any; their sum.
-int ExpectNoFrameOut(const FramingCheck& check, const std::string& track) {
+// Each camera's frames out of one track or hidden by still things (and, with `inWay`, by
+// another obstacle drawn in the way), one failure per camera that has any; their sum.
+int ExpectNoFrameOut(const FramingCheck& check, const std::string& track, bool inWay = true) {
     int out = 0;
     for (const auto& [camera, t] : check.byCamera) {
+        if (inWay) {
+            EXPECT_EQ(t.obstacleInWay, 0) << track << ", " << camera << ": another obstacle in the way";
+            out += t.obstacleInWay;
+        }
         EXPECT_EQ(t.Out(), 0) << track << ", " << camera << ": car out " << t.carOut[0] << " / " << t.carOut[1]
                               << ", obstacle out " << t.obstacleOut[0] << " / " << t.obstacleOut[1];
         EXPECT_EQ(t.Hidden(), 0) << track << ", " << camera << ": car hidden " << t.carHidden << ", obstacle hidden "
@@ -172,7 +176,9 @@ TEST_F(RaceTest, TheBonusCameraFramesTheFollowedCopyAndTheHammerAhead) {
         FramingCheck check;
         ASSERT_TRUE(check.PlayBonus(engine(), bonus, 1 + static_cast<uint64_t>(bonus))) << bonus;
         ASSERT_FALSE(check.byCamera.empty()) << "bonus " << bonus << " was sampled";
-        out += ExpectNoFrameOut(check, "bonus " + std::to_string(bonus));
+        // The hammers on the other copies' lines ahead still stand in front of this line's
+        // hammer now and then; they are still to come, so they stay drawn.
+        out += ExpectNoFrameOut(check, "bonus " + std::to_string(bonus), false);
     }
     EXPECT_EQ(out, 0);
     ClearLogs();
