@@ -26,6 +26,7 @@ RaceParams RaceParamsFor(int raceIndex) {
     p.ai2.accel -= 1.0f;
 
     p.obstacles = 2 + static_cast<int>(std::lround(9.0 * d));
+    p.pairs = p.bigLevel < 60 ? 0 : 1 + (p.bigLevel - 60) / 20;
     p.lengthTarget = 360 + 760 * d;
     p.boosts = std::max(1, 3 - static_cast<int>(std::floor(2.99 * d)) - (p.final ? 1 : 0));
     p.obstacleSpeed = 0.72 + 0.5 * std::min(1.0, d + hard);

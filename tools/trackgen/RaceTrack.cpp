@@ -101,18 +101,22 @@ void AddFiller(Layout& layout, Drift& drift, double budget, const RaceParams& p,
     }
 }
 
-Layout PlanLayout(const RaceParams& p, Rng& rng) {
+// `obstacleExtra`: per obstacle section, the straight road it needs beyond one obstacle's
+// (a pair's second obstacle stands on it).
+Layout PlanLayout(const RaceParams& p, const std::vector<double>& obstacleExtra, Rng& rng) {
     Layout layout;
     Drift drift;
     Section start;
     start.length = kStartLength;
     layout.sections.push_back(start);
-    const double fixed = kStartLength + kFinishLength + p.obstacles * (kObstaclePre + kObstaclePost);
-    const double fillerBudget = std::max(24.0 * (p.obstacles + 1), p.lengthTarget - fixed);
-    for (int i = 0; i <= p.obstacles; ++i) {
-        double share = fillerBudget / (p.obstacles + 1) * rng.Range(0.8, 1.2);
+    const int count = static_cast<int>(obstacleExtra.size());
+    double fixed = kStartLength + kFinishLength + count * (kObstaclePre + kObstaclePost);
+    for (double e : obstacleExtra) fixed += e;
+    const double fillerBudget = std::max(24.0 * (count + 1), p.lengthTarget - fixed);
+    for (int i = 0; i <= count; ++i) {
+        double share = fillerBudget / (count + 1) * rng.Range(0.8, 1.2);
         AddFiller(layout, drift, std::max(24.0, share), p, rng, i > 0);
-        if (i == p.obstacles) break;
+        if (i == count) break;
         // Obstacles take the road's heading where it has turned gently; after a harder
         // turn the road bends back part of the way, so the side cameras still look across
         // the parts. The stretch under an obstacle is straight, so its pass windows,
@@ -128,7 +132,7 @@ Layout PlanLayout(const RaceParams& p, Rng& rng) {
         }
         Section obs;
         obs.kind = Section::Kind::Obstacle;
-        obs.length = kObstaclePre + kObstaclePost;
+        obs.length = std::round((kObstaclePre + kObstaclePost + obstacleExtra[i]) * 10) / 10;
         layout.obstacleSections.push_back(static_cast<int>(layout.sections.size()));
         layout.sections.push_back(obs);
     }
@@ -192,13 +196,9 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     const RaceParams p = RaceParamsFor(raceIndex);
     const Theme& theme = ThemeFor(p.bigLevel);
     Rng rng(0x7A3C0000u + static_cast<uint64_t>(raceIndex) * 7919u);
-    const std::vector<std::string> kinds = PickKinds(p, rng);
-    Layout layout = PlanLayout(p, rng);
-    const Centerline line(layout.sections);
-    const auto& sections = line.sections();
-    report.length = line.length();
     const bool qualifier = !p.final;
     const float playerLane = qualifier ? kLaneMiddle : kLaneRight;
+    const std::vector<std::string> kinds = PickKinds(p, rng);
 
     // Obstacles first: their analysis decides the zones everything else is placed around.
     struct Placed {
@@ -207,11 +207,12 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         float sta;
         ObstaclePlan plan;
         std::string name;
+        bool pairedWithNext = false;  // the next obstacle stands right behind this one
+        bool pairedWithPrevious = false;
     };
     std::vector<Placed> obstacles;
-    for (size_t i = 0; i < layout.obstacleSections.size(); ++i) {
+    for (size_t i = 0; i < kinds.size(); ++i) {
         const ObstacleKind* kind = FindObstacleKind(kinds[i]);
-        double s = sections[layout.obstacleSections[i]].start + kObstaclePre;
         bool introduced = i == 0 && kinds[i] == p.introducedKind;
         float speed = static_cast<float>(introduced ? 0.6 : p.obstacleSpeed * rng.Range(0.93, 1.07));
         ObstaclePlan plan = PlanObstacle(*kind, speed, p.ai1, p.ai2, playerLane);
@@ -220,7 +221,8 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
                            std::to_string(i) + " (" + kind->name + ")";
             return report;
         }
-        float sta = static_cast<float>(std::round(rng.Uniform() * 1000) / 1000);
+        // Rounded down: a start at 1 would be the cycle's end, outside [0, 1).
+        float sta = static_cast<float>(std::floor(rng.Uniform() * 1000) / 1000);
         report.slowdowns += plan.slowdowns > 0 ? 1 : 0;
         report.erosionSteps += plan.erosionSteps;
         for (const Windows* w : {&plan.lane1, &plan.lane2})
@@ -231,7 +233,34 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
                 if (w->end[k] >= 1 && w->begin.front() <= 0 && w->begin.size() > 1) continue;
                 report.narrowestWindow = std::min(report.narrowestWindow, width);
             }
-        obstacles.push_back({kind, s, sta, plan, kind->name + std::to_string(i + 1)});
+        obstacles.push_back({kind, 0, sta, plan, kind->name + std::to_string(i + 1)});
+    }
+    // The last obstacles pair up, never the one a new kind is met at.
+    for (int k = 0, i = static_cast<int>(obstacles.size()) - 2; k < p.pairs && i >= 1; ++k, i -= 3) {
+        obstacles[i].pairedWithNext = true;
+        obstacles[i + 1].pairedWithPrevious = true;
+    }
+    // A pair's second obstacle stands so that its danger zone begins just past the first's.
+    auto pairGap = [](const ObstaclePlan& first, const ObstaclePlan& second) {
+        const float firstEnd = first.dangerEnd - CarBox{}.shortHalfLength + 0.3f;
+        const float secondStart = second.zone.start - 1.0f;
+        return std::round((firstEnd - secondStart + 1.5f) * 10.0f) / 10.0f;
+    };
+    std::vector<double> obstacleExtra;
+    for (size_t i = 0; i < obstacles.size(); ++i) {
+        if (obstacles[i].pairedWithPrevious) continue;
+        obstacleExtra.push_back(obstacles[i].pairedWithNext ? pairGap(obstacles[i].plan, obstacles[i + 1].plan) : 0.0);
+    }
+    Layout layout = PlanLayout(p, obstacleExtra, rng);
+    const Centerline line(layout.sections);
+    const auto& sections = line.sections();
+    report.length = line.length();
+    for (size_t i = 0, section = 0; i < obstacles.size(); ++i) {
+        if (obstacles[i].pairedWithPrevious) {
+            obstacles[i].s = obstacles[i - 1].s + pairGap(obstacles[i - 1].plan, obstacles[i].plan);
+            continue;
+        }
+        obstacles[i].s = sections[layout.obstacleSections[section++]].start + kObstaclePre;
     }
     report.obstacles = static_cast<int>(obstacles.size());
 
@@ -281,15 +310,26 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     std::vector<CameraMark> cameras;
     cameras.push_back({kLineStart + 3, kBehind});
     int sideToggle = static_cast<int>(raceIndex % 2);
-    for (const Placed& o : obstacles) {
-        int approach = kBehind;
-        const std::string& fam = o.kind->family;
-        if (fam == "Hammer") approach = (sideToggle++ % 2) ? kLeft : kRight;
-        else if (fam == "Pendulum") approach = kAbove;
-        else if (fam == "SlidingWall") approach = (sideToggle++ % 2) ? kAbove : kLowerLeft;
-        else approach = (sideToggle++ % 2) ? kBelow : kLowerLeft;
-        cameras.push_back({o.s + o.plan.zone.start - kApproachView, approach});
-        cameras.push_back({o.s + o.plan.dangerEnd + 3, kBehind});
+    // Parts that move up and down read best from the side, parts that move across the road
+    // from above; long sweeps (the gate's leaves, the carousel) from the side.
+    auto seenFromTheSide = [](const std::string& fam) {
+        return fam == "Hammer" || fam == "Crusher" || fam == "Flipper" || fam == "Carousel" || fam == "SwingGate";
+    };
+    for (size_t i = 0; i < obstacles.size(); ++i) {
+        const Placed& o = obstacles[i];
+        // A pair shares one approach view, from the first one's zone to past the second.
+        if (!o.pairedWithPrevious) {
+            int approach = kBehind;
+            const std::string& fam = o.kind->family;
+            if (seenFromTheSide(fam) || (o.pairedWithNext && seenFromTheSide(obstacles[i + 1].kind->family)))
+                approach = (sideToggle++ % 2) ? kLeft : kRight;
+            else if (fam == "Pendulum") approach = kAbove;
+            else if (fam == "SlidingWall" || fam == "Piston" || fam == "Roller" || fam == "LaserGate")
+                approach = (sideToggle++ % 2) ? kAbove : kLowerLeft;
+            else approach = (sideToggle++ % 2) ? kBelow : kLowerLeft;
+            cameras.push_back({o.s + o.plan.zone.start - kApproachView, approach});
+        }
+        if (!o.pairedWithNext) cameras.push_back({o.s + o.plan.dangerEnd + 3, kBehind});
     }
     // The rotating follow camera over jumps, or over the first big bend of a track without.
     std::vector<int> showpieces = layout.jumpSections;
@@ -305,7 +345,8 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     cameras.push_back({finishS - 22, kFront});
     // A return to the chase view never cuts into an obstacle's approach view.
     std::vector<double> approaches;
-    for (const Placed& o : obstacles) approaches.push_back(o.s + o.plan.zone.start - kApproachView);
+    for (const Placed& o : obstacles)
+        if (!o.pairedWithPrevious) approaches.push_back(o.s + o.plan.zone.start - kApproachView);
     std::erase_if(cameras, [&](const CameraMark& c) {
         if (c.camera != kBehind) return false;
         for (double a : approaches)
@@ -314,9 +355,11 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     });
     std::sort(cameras.begin(), cameras.end(), [](const CameraMark& a, const CameraMark& b) { return a.s < b.s; });
 
-    // Respawn checkpoints: the start, and just past every obstacle.
+    // Respawn checkpoints: the start, and just past every obstacle (past a pair's second:
+    // between the two would put a car back inside the second's pass zone).
     std::vector<double> checkpoints = {kLineStart + 4};
-    for (const Placed& o : obstacles) checkpoints.push_back(o.s + std::min<double>(o.plan.dangerEnd + 6, kObstaclePost - 1));
+    for (const Placed& o : obstacles)
+        if (!o.pairedWithNext) checkpoints.push_back(o.s + std::min<double>(o.plan.dangerEnd + 6, kObstaclePost - 1));
     auto cameraAt = [&](double s) {
         int cam = kBehind;
         for (const CameraMark& c : cameras)

@@ -95,6 +95,32 @@ TEST_F(OpponentTest, WreckedWhileWaitingDrivesOffAfterRespawn) {
     EXPECT_GT(ai1->ai1Speed, 5);
 }
 
+// The zone a car is wrecked in never sees it leave: the respawn must forget it, or the
+// next charge would run on through whatever obstacle comes next.
+TEST_F(OpponentTest, AWreckInsideAnObstacleZoneDoesNotStretchTheNextCharge) {
+    TrackOptions track;
+    Obstacle obstacle;
+    obstacle.z = 100;
+    obstacle.partLanesX = {-4};
+    track.obstacles = {obstacle};
+    Load(track);
+    dm().chongFengSpeed = 3;
+    dm().chongFengJuLi = 20;
+    control()->gameGo = true;
+    EventCenter::Broadcast(EventTypeGame::Ai1Stop);
+    WheelDriveMy* body = FindComponent<WheelDriveMy>("Ai1");
+    ai1->SetAbsolutePosition(99);
+    ASSERT_TRUE(StepUntil([&] { return !body->enabled(); }, 2));
+    EXPECT_TRUE(dm().isDangerousAi1) << "wrecked inside the zone";
+    ASSERT_TRUE(StepUntil([&] { return body->enabled(); }, 1.2));
+    EXPECT_FALSE(dm().isDangerousAi1);
+
+    const float from = ai1->AbsolutePosition();
+    dm().kaiQiChongFengAi1 = true;
+    ASSERT_TRUE(StepUntil([&] { return !dm().kaiQiChongFengAi1; }, 3)) << "the charge never ends";
+    EXPECT_LT(ai1->AbsolutePosition(), from + 25);
+}
+
 TEST_F(OpponentTest, ChargeIgnoresHoldsAndPassesClosedObstacles) {
     TrackOptions track;
     Obstacle obstacle;
