@@ -197,13 +197,13 @@ Pivot PistonPivot(const std::string& name, float clipLength, float side, float z
     auto out = [=](double p) {
         double q = p - strike;
         q -= std::floor(q);
-        if (q <= 0.08) return Smooth(q / 0.08);
-        if (q <= 0.22) return 1.0;
-        if (q <= 0.50) return 1.0 - Smooth((q - 0.22) / 0.28);
+        if (q <= 0.07) return Smooth(q / 0.07);
+        if (q <= 0.17) return 1.0;
+        if (q <= 0.40) return 1.0 - Smooth((q - 0.17) / 0.23);
         return 0.0;
     };
     std::vector<double> breaks;
-    for (double q : {0.0, 0.08, 0.22, 0.50}) breaks.push_back(std::fmod(strike + q, 1.0));
+    for (double q : {0.0, 0.07, 0.17, 0.40}) breaks.push_back(std::fmod(strike + q, 1.0));
     Pivot p;
     p.name = name;
     p.position = {side * 8.6f, 0, z};
@@ -412,14 +412,14 @@ std::vector<ObstacleKind> BuildKinds() {
     }
     {
         // Rams from both sides, a few metres apart, striking half a cycle apart.
-        ObstacleKind k = Kind("Piston", "Piston", 3.2f, 70, -1);
+        ObstacleKind k = Kind("Piston", "Piston", 3.8f, 70, -1);
         k.pivots.push_back(PistonPivot("PistonL", k.clipLength, -1, -1.4f, 0.15));
         k.pivots.push_back(PistonPivot("PistonR", k.clipLength, 1, 1.4f, 0.65));
         k.frame = PistonFrame({{-1.0f, -1.4f}, {1.0f, 1.4f}});
         kinds.push_back(k);
     }
     {
-        ObstacleKind k = Kind("SwingGate", "SwingGate", 3.4f, 78, 1);
+        ObstacleKind k = Kind("SwingGate", "SwingGate", 3.8f, 78, 1);
         // The right leaf lags a little behind the left one.
         k.pivots.push_back(SwingGatePivot("LeafL", k.clipLength, -1, 0.0));
         k.pivots.push_back(SwingGatePivot("LeafR", k.clipLength, 1, 0.06));
@@ -439,7 +439,7 @@ std::vector<ObstacleKind> BuildKinds() {
         kinds.push_back(k);
     }
     {
-        ObstacleKind k = Kind("Carousel", "Carousel", 4.4f, 102, -1);
+        ObstacleKind k = Kind("Carousel", "Carousel", 5.0f, 102, -1);
         k.pivots.push_back(CarouselPivot(k.clipLength, 4.2f));
         k.frame = CarouselFrame();
         kinds.push_back(k);
