@@ -3,17 +3,15 @@
 // 9:16 or a landscape 16:9 screen, and a summary per camera.
 //
 //   framingreport [--from A] [--to B] [--seed N] [--all]   (--all: also tracks with no frame out)
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
 #include "dev/FramingCheck.h"
-#include "platform/backends/StandardModules.h"
+#include "dev/ReportProfile.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 
@@ -34,19 +32,10 @@ int main(int argc, char** argv) {
         }
     }
     // A profile of its own, so the report never touches the player's.
-    const std::filesystem::path user = std::filesystem::temp_directory_path() /
-                                       ("framingreport-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    EngineConfig config;
-    config.headless = true;
-    config.seed = seed;
-    config.userDir = (user / "data").string();
-    config.configDir = (user / "config").string();
-    config.logToFile = false;
-    config.installModules = InstallStandardModules;
-    Debug::SetQuiet(true);
+    ReportProfile profile("framingreport", seed);
     int status = 0;
     {
-        Engine engine(config);
+        Engine engine(profile.config());
         if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
         std::map<std::string, FramingCheck::Tally> total;
         int tracks = 0, tracksOut = 0;
@@ -81,7 +70,5 @@ int main(int argc, char** argv) {
         std::printf("frames out: %d\n", out);
         if (out > 0 && status == 0) status = 3;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(user, ec);
     return status;
 }

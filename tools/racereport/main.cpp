@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -27,7 +26,7 @@
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
 #include "dev/RaceDevEntry.h"
-#include "platform/backends/StandardModules.h"
+#include "dev/ReportProfile.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonValue.h"
@@ -139,24 +138,15 @@ double Rounded(double v) { return std::round(v * 1000) / 1000; }
 
 // One race in this (forked) process: a fresh engine and profile, then its JSON line.
 std::string PlayOne(const Job& job) {
-    const std::filesystem::path user = std::filesystem::temp_directory_path() /
-                                       ("racereport-" + std::to_string(getpid()));
-    EngineConfig config;
-    config.headless = true;
-    config.seed = job.seed;
-    config.userDir = (user / "data").string();
-    config.configDir = (user / "config").string();
-    config.logToFile = false;
-    config.drawsNothing = true;
-    config.installModules = InstallStandardModules;
-    Debug::SetQuiet(true);
+    ReportProfile profile("racereport", job.seed);
+    profile.config().drawsNothing = true;
     JsonValue line = JsonValue::MakeObject();
     line.Set("bot", JsonValue::MakeString(job.label));
     line.Set("skill", JsonValue::MakeNumber(Rounded(job.skill)));
     line.Set("seed", JsonValue::MakeInteger(static_cast<int64_t>(job.seed)));
     line.Set("race", JsonValue::MakeInteger(job.race));
     {
-        Engine engine(config);
+        Engine engine(profile.config());
         RaceRecorder::Outcome out;
         bool built = DataTableChecker::CheckAndCreateDataManager();
         if (built) {
@@ -191,8 +181,6 @@ std::string PlayOne(const Job& job) {
             line.Set("line", JsonValue::MakeString(out.Line()));
         }
     }
-    std::error_code ec;
-    std::filesystem::remove_all(user, ec);
     return line.Dump();
 }
 

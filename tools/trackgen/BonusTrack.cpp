@@ -67,7 +67,8 @@ std::vector<Section> BonusLayout(const BonusParams& b, Rng& rng, std::vector<dou
 TrackReport BuildBonusTrack(int bonusIndex, const std::string& assetsDir) {
     TrackReport report;
     const BonusParams b = BonusParamsFor(bonusIndex);
-    const Theme& theme = ThemeAt(bonusIndex * 3 + 1);
+    // The look of the five big levels it follows.
+    const Theme& theme = ThemeFor(5 * bonusIndex);
     Rng rng(0xB0B0000u + static_cast<uint64_t>(bonusIndex) * 104729u);
     std::vector<double> hammers;
     const Centerline line(BonusLayout(b, rng, hammers));
@@ -142,14 +143,15 @@ TrackReport BuildBonusTrack(int bonusIndex, const std::string& assetsDir) {
         n.euler = {0, static_cast<float>(line.HeadingDeg(hammers[i])), 0};
     }
 
-    // Gold: rows on every lane wherever no hammer stands.
+    // Gold: a row every few car lengths wherever no hammer stands. At 5 gold a coin a
+    // clean run of all three cars brings 200 to 400 gold, a few races' pay, not twenty.
     Node& gold = root.Child("GoldCoins");
-    for (double s = 14; s < finishS - 4; s += 3.0) {
+    for (double s = 14; s < finishS - 4; s += 9.0) {
         bool nearHammer = false;
         for (double h : hammers) nearHammer |= s > h - 12 && s < h + 8;
         if (nearHammer) continue;
         for (float lane : offsets)
-            if (rng.Chance(0.8)) gold.children.push_back(Coin(line, s, lane));
+            if (rng.Chance(0.55)) gold.children.push_back(Coin(line, s, lane));
     }
 
     Node& triggers = root.Child("Triggers");

@@ -12,6 +12,7 @@ struct Section {
     double length = 20;   // metres along the centre line
     double turnDeg = 0;   // Curve: heading change, positive to the right
     double rise = 0;      // Hill: crest height; Ramp and Curve: change of level; Jump: kicker height
+    bool bridge = false;  // carried over water or lava rather than on pillars
     // Filled in by Centerline:
     double start = 0;     // distance of the stretch's start
     double y0 = 0;        // height at its start
@@ -22,7 +23,8 @@ struct Section {
 };
 
 // The road's centre line on its surface: position, heading and height by distance.
-// Heading 0 runs along +Z, 90 along +X (to the right); the road never banks.
+// Heading 0 runs along +Z, 90 along +X (to the right); the road never banks (the car
+// bodies keep level across it).
 class Centerline {
 public:
     explicit Centerline(std::vector<Section> sections);

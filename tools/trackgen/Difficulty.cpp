@@ -29,7 +29,7 @@ RaceParams RaceParamsFor(int raceIndex) {
     p.ai2.accel -= 1.0f;
 
     p.obstacles = 2 + static_cast<int>(std::lround(6.0 * skill));
-    p.pairs = p.bigLevel < 76 ? 0 : p.bigLevel < 100 ? 1 : 2;
+    p.pairs = p.bigLevel < 60 ? 0 : p.bigLevel < 108 ? 1 : 2;
     p.lengthTarget = 340 + 400 * d;
     p.boosts = std::max(1, 3 - static_cast<int>(std::floor(2.99 * d)) - (p.final ? 1 : 0));
     p.obstacleSpeed = 0.80 + 0.30 * std::min(1.0, skill + hard);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/trackgen/Difficulty.h"
+#include "tools/trackgen/LayoutPlanner.h"
 #include "tools/trackgen/Materials.h"
 #include "tools/trackgen/ObstaclePlanner.h"
 #include "tools/trackgen/TrackCommon.h"
@@ -16,131 +17,13 @@ const char* const kCameraZone[7] = {"Camera前", "Camera左", "Camera右", "Came
 const char* const kRotateFollowZone = "Camera旋转跟随";
 const char* const kRespawnPoint = "复活点触发器";
 
-constexpr double kObstaclePre = 30;   // straight road before the crossing
-constexpr double kObstaclePost = 16;  // and after it
-constexpr double kObstacleMaxHeading = 16;  // degrees off +Z an obstacle may stand
-constexpr double kStartLength = 40;
-constexpr double kFinishLength = 40;  // to the finish line
-constexpr double kRunOut = 35;        // road after it, for the finish animation
-constexpr double kRunUp = 44;         // road behind the start, under the first pictures
+constexpr double kObstaclePre = LayoutPlanner::kObstaclePre;
+constexpr double kObstaclePost = LayoutPlanner::kObstaclePost;
+constexpr double kRunOut = LayoutPlanner::kRunOut;
+constexpr double kRunUp = LayoutPlanner::kRunUp;
 // The approach view takes over this far before an obstacle's pass zone, so its blend from
 // the chase view is over before the obstacle comes within reach.
 constexpr double kApproachView = 28;
-
-struct Layout {
-    std::vector<Section> sections;
-    std::vector<int> obstacleSections;  // index into sections
-    std::vector<int> jumpSections;
-};
-
-// Keeps the road heading within +-42 degrees of +Z, so the fixed side cameras see it
-// from the side, and within a band of heights.
-struct Drift {
-    double heading = 0;
-    double height = 0;
-};
-
-void AddFiller(Layout& layout, Drift& drift, double budget, const RaceParams& p, Rng& rng, bool allowJump) {
-    double used = 0;
-    bool jumped = false;
-    int guard = 0;
-    while (used < budget - 12 && guard++ < 8) {
-        Section sec;
-        double roll = rng.Uniform();
-        double left = budget - used;
-        if (allowJump && !jumped && roll < p.jumpChance && left >= 24) {
-            sec.kind = Section::Kind::Jump;
-            sec.rise = 0.6 + 0.45 * p.d + rng.Range(0, 0.15);
-            sec.length = 26 + 4 * p.d;
-            jumped = true;
-        } else if (roll < p.jumpChance + p.curveChance && left >= 30) {
-            sec.kind = Section::Kind::Curve;
-            // Short stretches bend gently; longer ones may turn harder.
-            double magnitude = rng.Range(14, std::min(34 + 22 * p.d, 14 + 0.6 * left));
-            double sign = std::fabs(drift.heading) > 14 ? (drift.heading > 0 ? -1 : 1) : rng.Sign();
-            double turn = sign * magnitude;
-            if (std::fabs(drift.heading + turn) > 42) turn = sign * std::max(0.0, 42 - std::fabs(drift.heading)) ;
-            if (std::fabs(turn) < 8) turn = -std::copysign(20.0, drift.heading);
-            sec.turnDeg = turn;
-            // Sharpest radius about 40 m: length >= 80 x the turn in radians.
-            sec.length = std::max(30.0, 80.0 * std::fabs(turn) * 3.14159265 / 180.0 + rng.Range(0, 12));
-            if (rng.Chance(0.35)) {
-                double rise = rng.Range(-2.5, 2.5);
-                if (drift.height + rise < -3 || drift.height + rise > 10) rise = -rise;
-                // Grade at most 6 %.
-                rise = std::clamp(rise, -0.06 * 2 * sec.length / 3.14159265, 0.06 * 2 * sec.length / 3.14159265);
-                sec.rise = rise;
-            }
-        } else if (roll < p.jumpChance + p.curveChance + p.hillChance && left >= 50) {
-            sec.kind = Section::Kind::Hill;
-            double h = rng.Range(1.5, 2.5 + 2.0 * p.d);
-            if (rng.Chance(0.3) && drift.height > 1) h = -std::min(h, drift.height + 2);
-            // Gentle crests: grade under 9 %, vertical radius above 70 m.
-            sec.rise = h;
-            sec.length = std::max({50.0, std::fabs(h) * 3.14159265 / 0.09, std::sqrt(std::fabs(h) * 2 * 9.87 * 70)});
-        } else if (roll < p.jumpChance + p.curveChance + p.hillChance + 0.15 && left >= 40) {
-            sec.kind = Section::Kind::Ramp;
-            double rise = rng.Range(2, 4.5) * (drift.height > 6 ? -1 : drift.height < -1 ? 1 : rng.Sign());
-            sec.rise = rise;
-            sec.length = std::max(40.0, std::fabs(rise) * 3.14159265 / (2 * 0.07));
-        } else {
-            sec.kind = Section::Kind::Straight;
-            sec.length = std::clamp(left, 14.0, 36.0);
-        }
-        if (sec.kind == Section::Kind::Curve) drift.heading += sec.turnDeg;
-        if (sec.kind == Section::Kind::Ramp || sec.kind == Section::Kind::Curve) drift.height += sec.rise;
-        sec.length = std::round(sec.length * 10) / 10;
-        if (sec.kind == Section::Kind::Jump) layout.jumpSections.push_back(static_cast<int>(layout.sections.size()));
-        layout.sections.push_back(sec);
-        used += sec.length;
-    }
-    if (used < 12) {
-        Section sec;
-        sec.length = 14;
-        layout.sections.push_back(sec);
-    }
-}
-
-// `obstacleExtra`: per obstacle section, the straight road it needs beyond one obstacle's
-// (a pair's second obstacle stands on it).
-Layout PlanLayout(const RaceParams& p, const std::vector<double>& obstacleExtra, Rng& rng) {
-    Layout layout;
-    Drift drift;
-    Section start;
-    start.length = kStartLength;
-    layout.sections.push_back(start);
-    const int count = static_cast<int>(obstacleExtra.size());
-    double fixed = kStartLength + kFinishLength + count * (kObstaclePre + kObstaclePost);
-    for (double e : obstacleExtra) fixed += e;
-    const double fillerBudget = std::max(24.0 * (count + 1), p.lengthTarget - fixed);
-    for (int i = 0; i <= count; ++i) {
-        double share = fillerBudget / (count + 1) * rng.Range(0.8, 1.2);
-        AddFiller(layout, drift, std::max(24.0, share), p, rng, i > 0);
-        if (i == count) break;
-        // Obstacles take the road's heading where it has turned gently; after a harder
-        // turn the road bends back part of the way, so the side cameras still look across
-        // the parts. The stretch under an obstacle is straight, so its pass windows,
-        // worked out in the obstacle's own frame, hold at any heading.
-        const double target = std::clamp(drift.heading, -kObstacleMaxHeading, kObstacleMaxHeading);
-        if (std::fabs(drift.heading - target) > 1e-6) {
-            Section back;
-            back.kind = Section::Kind::Curve;
-            back.turnDeg = target - drift.heading;
-            back.length = std::round(std::max(30.0, 80.0 * std::fabs(back.turnDeg) * 3.14159265 / 180.0) * 10) / 10;
-            drift.heading = target;
-            layout.sections.push_back(back);
-        }
-        Section obs;
-        obs.kind = Section::Kind::Obstacle;
-        obs.length = std::round((kObstaclePre + kObstaclePost + obstacleExtra[i]) * 10) / 10;
-        layout.obstacleSections.push_back(static_cast<int>(layout.sections.size()));
-        layout.sections.push_back(obs);
-    }
-    Section finish;
-    finish.length = kFinishLength + kRunOut;
-    layout.sections.push_back(finish);
-    return layout;
-}
 
 // Obstacle kinds for the race: the newly introduced one first, then a mix that leans
 // towards the newer kinds as the levels rise; never the same kind twice in a row.
@@ -221,7 +104,7 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
                            std::to_string(i) + " (" + kind->name + ")";
             return report;
         }
-        // Rounded down: a start at 1 would be the cycle's end, outside [0, 1).
+        // A phase in [0, 1): rounding up to 1 would name the same phase as 0, out of range.
         float sta = static_cast<float>(std::floor(rng.Uniform() * 1000) / 1000);
         report.slowdowns += plan.slowdowns > 0 ? 1 : 0;
         report.erosionSteps += plan.erosionSteps;
@@ -251,10 +134,17 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         if (obstacles[i].pairedWithPrevious) continue;
         obstacleExtra.push_back(obstacles[i].pairedWithNext ? pairGap(obstacles[i].plan, obstacles[i + 1].plan) : 0.0);
     }
-    Layout layout = PlanLayout(p, obstacleExtra, rng);
+    const TrackLayout layout = LayoutPlanner(p, rng, obstacleExtra).Plan();
     const Centerline line(layout.sections);
     const auto& sections = line.sections();
     report.length = line.length();
+    report.layoutDraws = layout.attempts;
+    report.tameLayout = layout.tame;
+    report.heightRange = line.maxHeight() - line.minHeight();
+    for (double s = 0; s <= line.length(); s += 2) {
+        report.headingMin = std::min(report.headingMin, line.HeadingDeg(s));
+        report.headingMax = std::max(report.headingMax, line.HeadingDeg(s));
+    }
     for (size_t i = 0, section = 0; i < obstacles.size(); ++i) {
         if (obstacles[i].pairedWithPrevious) {
             obstacles[i].s = obstacles[i - 1].s + pairGap(obstacles[i - 1].plan, obstacles[i].plan);
@@ -338,7 +228,13 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
             if (sections[k].kind == Section::Kind::Curve && std::fabs(sections[k].turnDeg) >= 25)
                 showpieces.push_back(static_cast<int>(k));
     for (int j : showpieces) {
-        cameras.push_back({sections[j].start - 6, -1});
+        // It starts once the car is clear of an obstacle just before, never on an approach.
+        double from = sections[j].start - 6;
+        for (const Placed& o : obstacles)
+            if (from > o.s + o.plan.zone.start - kApproachView && from < o.s + o.plan.dangerEnd + 3)
+                from = o.s + o.plan.dangerEnd + 3;
+        if (from >= sections[j].end()) continue;
+        cameras.push_back({from, -1});
         cameras.push_back({sections[j].end() + 6, kBehind});
     }
     const double finishS = line.length() - kRunOut;

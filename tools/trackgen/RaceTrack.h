@@ -11,6 +11,10 @@ struct TrackReport {
     int erosionSteps = 0;  // extra margins taken over all obstacles
     float narrowestWindow = 1;  // narrowest opponent window, fraction of the cycle
     int objects = 0;
+    int layoutDraws = 0;     // plans drawn until the road kept clear of itself
+    bool tameLayout = false;  // fell back to the gentle plan
+    double headingMin = 0, headingMax = 0;  // degrees, over the whole road
+    double heightRange = 0;  // metres between its lowest and highest point
 };
 
 // Writes "LevelDesign/Track" + index (and its road meshes) under `assetsDir`.

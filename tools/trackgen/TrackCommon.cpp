@@ -5,6 +5,8 @@
 
 #include "tools/trackgen/Json.h"
 #include "tools/trackgen/Materials.h"
+#include "tools/trackgen/RoadClearance.h"
+#include "tools/trackgen/SceneryKit.h"
 
 std::vector<Piece> SplitPieces(const Centerline& line, double maxLength) {
     std::vector<Piece> pieces;
@@ -249,58 +251,86 @@ Node Prop(const char* name, const char* primitive, Vector3 pos, Vector3 size, co
     n.Add(MeshRendererJson(material));
     return n;
 }
+
+// A bridge: water or lava under a straight stretch, railings along it, no pillars in it.
+void AddBridge(Node& bridges, const Centerline& line, const Section& sec, float groundY, const SceneryKit& kit) {
+    const double mid = sec.start + 0.5 * sec.length;
+    const Vector3 c = line.Point(mid);
+    const float yaw = static_cast<float>(line.HeadingDeg(mid));
+    Node& b = bridges.Child("Bridge");
+    b.position = Rounded({c.x, groundY, c.z});
+    b.euler = {0, yaw, 0};
+    const float len = static_cast<float>(sec.length);
+    b.children.push_back(Prop("Liquid", "box", {0, 0.1f, 0}, {40.0f, 0.2f, len + 26.0f}, kit.Material("Liquid")));
+    // The railings stand inside the kerbs: a narrow deck over the drop, clear of the lanes.
+    const float deck = c.y - groundY;
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * (kRoadHalfWidth - 0.7f);
+        b.children.push_back(Prop("Rail", "box", {x, deck + 0.95f, 0}, {0.18f, 0.18f, len}, kit.Material("Accent2")));
+        for (float z = -0.5f * len + 1.0f; z <= 0.5f * len - 1.0f; z += 5.0f)
+            b.children.push_back(Prop("Post", "box", {x, deck + 0.45f, z}, {0.16f, 0.9f, 0.16f}, kit.Material("Accent")));
+    }
+}
 }  // namespace
 
 Node Scenery(const Centerline& line, const Theme& theme, float groundY, Rng& rng, const std::string& themeName,
              double pillarsFrom) {
     Node root("Scenery");
+    SceneryKit kit(theme, rng);
     Vector3 lo = line.boundsMin(), hi = line.boundsMax();
     Node& ground = root.Child("Ground");
     ground.position = Rounded({0.5f * (lo.x + hi.x), groundY, 0.5f * (lo.z + hi.z)});
     ground.Add(MeshFilterPrimitive("plane", Rounded({hi.x - lo.x + 700.0f, 1, hi.z - lo.z + 700.0f})));
     ground.Add(MeshRendererJson(Materials::Themed(themeName, "Ground")));
+    const RoadClearance clear(line, std::max(0.0, -pillarsFrom) + 10);
 
-    // Pillars carry the road wherever it stands above the ground.
+    // Bridges over straights that stand high enough above the ground.
+    Node& bridges = root.Child("Bridges");
+    std::vector<std::pair<double, double>> spans;
+    std::vector<std::pair<Vector3, float>> pools;  // centre, radius: nothing stands in them
+    for (const Section& sec : line.sections()) {
+        if (!sec.bridge || sec.kind != Section::Kind::Straight) continue;
+        const Vector3 c = line.Point(sec.start + 0.5 * sec.length);
+        if (c.y - groundY < 5.0f) continue;
+        AddBridge(bridges, line, sec, groundY, kit);
+        spans.push_back({sec.start, sec.end()});
+        pools.push_back({c, 0.5f * static_cast<float>(sec.length) + 22.0f});
+    }
+
+    // Pillars carry the road wherever it stands above the ground, never on the road below
+    // an overpass nor in a bridge's water.
     Node& pillars = root.Child("Pillars");
     for (double s = pillarsFrom; s < line.length() - 5; s += 22) {
+        bool inSpan = false;
+        for (auto [a, b] : spans) inSpan |= s > a + 1 && s < b - 1;
+        if (inSpan) continue;
         Vector3 p = line.Point(s);
         float top = p.y - kRoadThickness;
         float h = top - groundY;
         if (h < 0.5f) continue;
+        if (clear.Nearest(p.x, p.z, 9.0, s, 25.0) < 9.0) continue;
         pillars.children.push_back(Prop("Pillar", "cylinder", {p.x, groundY + 0.5f * h, p.z}, {2.2f, h, 2.2f},
                                         Materials::Themed(themeName, "Pillar")));
     }
 
-    // Scenery on the ground beside the road, thinning out with distance.
+    // Props on the ground beside the road, thinning out with distance. Landmarks stand
+    // further back, out of the side cameras' way, and nothing stands on any stretch of road.
     Node& props = root.Child("Props");
     for (double s = 0; s < line.length(); s += rng.Range(9, 16)) {
         double side = rng.Sign();
-        double lateral = side * rng.Range(11, 45);
+        float scale = static_cast<float>(rng.Range(0.8, 1.6));
+        const SceneryKit::Prop prop = kit.Next(scale);
+        const double nearest = prop.landmark ? 22 + prop.radius : 11;
+        double lateral = side * rng.Range(nearest, nearest + 34);
         Vector3 base = line.Surface(s, static_cast<float>(lateral));
         base.y = groundY;
-        float scale = static_cast<float>(rng.Range(0.8, 1.6));
         float yaw = static_cast<float>(rng.Range(0, 360));
-        if (theme.scenery == "trees" || theme.scenery == "pines") {
-            float trunkH = 2.2f * scale;
-            props.children.push_back(Prop("Trunk", "cylinder", base + Vector3{0, trunkH * 0.5f, 0},
-                                          {0.6f * scale, trunkH, 0.6f * scale}, Materials::Themed(themeName, "Trunk")));
-            if (theme.scenery == "pines")
-                props.children.push_back(Prop("Crown", "cylinder", base + Vector3{0, trunkH + 2.0f * scale, 0},
-                                              {2.6f * scale, 4.0f * scale, 2.6f * scale},
-                                              Materials::Themed(themeName, "Foliage"), yaw));
-            else
-                props.children.push_back(Prop("Crown", "sphere", base + Vector3{0, trunkH + 1.4f * scale, 0},
-                                              {3.2f * scale, 3.2f * scale, 3.2f * scale},
-                                              Materials::Themed(themeName, "Foliage")));
-        } else if (theme.scenery == "rocks") {
-            props.children.push_back(Prop("Rock", "sphere", base + Vector3{0, 0.6f * scale, 0},
-                                          {3.0f * scale, 3.0f * scale, 3.0f * scale},
-                                          Materials::Themed(themeName, "Rock")));
-        } else {
-            float h = 4.5f * scale;
-            props.children.push_back(Prop("Crystal", "box", base + Vector3{0, 0.5f * h, 0}, {1.2f * scale, h, 1.2f * scale},
-                                          Materials::Themed(themeName, "Foliage"), yaw));
-        }
+        const double keep = (prop.landmark ? 20.0 : 9.0) + prop.radius;
+        if (clear.Nearest(base.x, base.z, keep) < keep) continue;
+        bool wet = false;
+        for (const auto& [c, r] : pools) wet |= std::hypot(base.x - c.x, base.z - c.z) < r + prop.radius;
+        if (wet) continue;
+        kit.Add(props, prop, base, scale, yaw);
     }
     return root;
 }
@@ -326,6 +356,10 @@ bool WriteThemeMaterials(const std::string& assetsDir, const Theme& theme) {
     ok &= Materials::Write(assetsDir, Materials::Themed(theme.name, "Foliage"), theme.foliage);
     ok &= Materials::Write(assetsDir, Materials::Themed(theme.name, "Trunk"), theme.trunk);
     ok &= Materials::Write(assetsDir, Materials::Themed(theme.name, "Rock"), theme.rock, false, true);
+    ok &= Materials::Write(assetsDir, Materials::Themed(theme.name, "Accent"), theme.accent);
+    ok &= Materials::Write(assetsDir, Materials::Themed(theme.name, "Accent2"), theme.accent2);
+    ok &= Materials::Write(assetsDir, Materials::Themed(theme.name, "Glow"), theme.glow, true);
+    ok &= Materials::Write(assetsDir, Materials::Themed(theme.name, "Liquid"), theme.liquid, theme.lava, true);
     return ok;
 }
 

@@ -96,9 +96,11 @@ int main(int argc, char** argv) {
         slowed += r.slowdowns;
         if (jobs[k] < 1000) narrowest = std::min(narrowest, r.narrowestWindow);
         if (report)
-            std::printf("%s %d: %.0f m, %d obstacles, %d slowed, %d extra margins, narrowest window %.3f\n",
+            std::printf("%s %d: %.0f m, %d obstacles, %d slowed, %d extra margins, narrowest window %.3f, "
+                        "heading %.0f..%.0f, height range %.1f m, %d plan%s%s\n",
                         jobs[k] >= 1000 ? "bonus" : "race", jobs[k] >= 1000 ? jobs[k] - 1000 : jobs[k], r.length,
-                        r.obstacles, r.slowdowns, r.erosionSteps, r.narrowestWindow);
+                        r.obstacles, r.slowdowns, r.erosionSteps, r.narrowestWindow, r.headingMin, r.headingMax,
+                        r.heightRange, r.layoutDraws, r.layoutDraws == 1 ? "" : "s", r.tameLayout ? " (gentle)" : "");
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("trackgen: %zu tracks, %d obstacles (%d slowed down to be fair), narrowest window %.3f, %.2f s\n",

@@ -44,12 +44,7 @@ void RaceTest::TearDown() {
 }
 
 void RaceTest::AddTemplate(const std::string& path, const std::string& json) {
-    std::string error;
-    JsonValue doc = JsonValue::Parse(json, &error);
-    ASSERT_TRUE(error.empty()) << path << ": " << error;
-    auto prefab = Prefab::Compile(std::move(doc), path);
-    ASSERT_TRUE(prefab) << path << ": " << (errors().empty() ? "" : errors().back());
-    engine().resources().Add(typeid(Prefab), path, std::move(prefab));
+    ServeTemplate(path, json);
 }
 
 void RaceTest::AddCars() {
