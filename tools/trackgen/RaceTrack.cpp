@@ -123,11 +123,15 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         obstacles[i].pairedWithNext = true;
         obstacles[i + 1].pairedWithPrevious = true;
     }
-    // A pair's second obstacle stands so that its danger zone begins just past the first's.
+    // A pair's second obstacle stands so that its danger zone begins just past the first's,
+    // and a player's car still has room to stop between the two strips its parts sweep:
+    // the two cycles need not line up for a run through both at once.
     auto pairGap = [](const ObstaclePlan& first, const ObstaclePlan& second) {
         const float firstEnd = first.dangerEnd - CarBox{}.shortHalfLength + 0.3f;
         const float secondStart = second.zone.start - 1.0f;
-        return std::round((firstEnd - secondStart + 1.5f) * 10.0f) / 10.0f;
+        const float zones = firstEnd - secondStart + 1.5f;
+        const float room = first.stripMax - second.stripMin + 9.0f;
+        return std::round(std::max(zones, room) * 10.0f) / 10.0f;
     };
     std::vector<double> obstacleExtra;
     for (size_t i = 0; i < obstacles.size(); ++i) {

@@ -200,7 +200,11 @@ TEST_F(TrackTemplateTest, BonusTracksHoldWhatTheBonusLevelLooksFor) {
                     if (!WindowProblem(e.begin, e.end).empty() || e.begin.empty() || !root->transform()->Find(e.barrier))
                         fail(std::string("a bad hint on the line of ") + body);
         }
-        if (Tagged(root, "gold").size() < 60) fail("not plenty of gold");
+        // Gold to chase along the whole track, but a bonus level pays a few races' worth
+        // (5 a coin), not a big level's twenty.
+        const size_t coins = Tagged(root, "gold").size();
+        if (coins < 25) fail("not plenty of gold");
+        if (coins > 120) fail("more gold than a few races pay");
         if (Tagged(root, "barrier").size() < 2) fail("no obstacles");
         if (Named(root, "Destination").size() != 1) fail("not exactly one Destination");
     }
