@@ -4,6 +4,7 @@
 #include "core/EventCenter.h"
 #include "data/DataManager.h"
 #include "dev/RaceDevEntry.h"
+#include "platform/backends/render/SdlBackends.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "tests/support/TempDir.h"
@@ -77,5 +78,36 @@ void BM_RaceReload(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RaceReload)->Arg(0)->Arg(120)->Arg(238)->Unit(benchmark::kMillisecond);
+
+// The same reload in a (hidden) game window, up to the new race's first drawn frame: its
+// new meshes and textures sent to the renderer. Run under a display (xvfb-run).
+void BM_RaceReloadWindowed(benchmark::State& state) {
+    HeadlessGame game;  // with a real window it draws again
+    SdlWindowOptions window;
+    window.hidden = true;
+    window.vsync = false;
+    SdlBackends backends = CreateSdlBackends(window);
+    if (!backends) {
+        state.SkipWithError(("no window: " + backends.error).c_str());
+        return;
+    }
+    game.engine.SetWindow(std::move(backends.window));
+    game.engine.SetRenderer(std::move(backends.renderer));
+    const int first = static_cast<int>(state.range(0));
+    RaceDevEntry::Options options;
+    options.race = first;
+    options.autoplay = true;
+    RaceDevEntry::Start(game.engine, options);
+    game.engine.StepFrames(1);
+    for (auto _ : state) {
+        options.race = options.race == first ? first + 1 : first;
+        if (!RaceDevEntry::Start(game.engine, options)) {
+            state.SkipWithError("the race cannot be built");
+            break;
+        }
+        game.engine.StepFrames(1);
+    }
+}
+BENCHMARK(BM_RaceReloadWindowed)->Arg(0)->Arg(120)->Arg(238)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -38,8 +38,8 @@ void BM_LoadRaceTrack(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-// 236 is the longest track.
-BENCHMARK(BM_LoadRaceTrack)->Arg(0)->Arg(120)->Arg(236)->Arg(239)->Unit(benchmark::kMillisecond);
+// 223 is among the longest tracks.
+BENCHMARK(BM_LoadRaceTrack)->Arg(0)->Arg(120)->Arg(223)->Arg(239)->Unit(benchmark::kMillisecond);
 
 // The same with the template already cached (a retried race).
 void BM_InstantiateCachedRaceTrack(benchmark::State& state) {

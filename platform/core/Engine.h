@@ -37,7 +37,8 @@ struct EngineConfig {
     float fixedFrameTime = 1.0f / 60.0f;
     int maxFixedStepsPerFrame = 8;  // bounded catch-up after a long frame
     // Headless runs nobody watches (bot races, reports): work that only serves the eye
-    // (particles, camera blends, sprite texels) is skipped. Gameplay never depends on it.
+    // (particles, camera blends, sprite texels, picture decoding) is skipped, and the
+    // canvas pass runs only when a hit test needs it. Gameplay never depends on it.
     bool drawsNothing = false;
     // Adds the engine's modules at construction, before anything can walk the module
     // list (the game passes InstallStandardModules; empty: a bare engine).

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -82,11 +83,21 @@ T* GameObject::AddComponent() {
     return static_cast<T*>(Attach(std::unique_ptr<Component>(new T()), FindComponentTypeFor(typeid(T)), mask));
 }
 
+// The component as a T, or null. A final class has no subclasses, so its exact type
+// answers the question far cheaper than a cast through the class tree.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     if constexpr (std::is_same_v<T, Transform>) return transform_;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
+        if (auto* t = ComponentAs<T>(c.get()); t) return t;
     return nullptr;
 }
 
@@ -94,7 +105,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get()); t) out.push_back(t);
     return out;
 }
 
@@ -102,7 +113,7 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t) {
+        if (auto* t = ComponentAs<T>(c.get()); t) {
             out.push_back(t);
             if (firstOnly) return;
         }

@@ -17,6 +17,7 @@ void Transform::SetLocalScale(Vector3 s) {
 void Transform::MarkDirty() {
     if (worldDirty_) return;  // children of a dirty transform are dirty already
     worldDirty_ = true;
+    ++worldChangeCount_;
     for (Transform* c : children_) c->MarkDirty();
 }
 

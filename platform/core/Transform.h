@@ -30,6 +30,10 @@ public:
     // Goes up when a child comes, goes or changes place, and when a watched child's local
     // position, rotation or scale is set.
     uint32_t childChangeCount() const { return childChangeCount_; }
+    // Goes up whenever the world pose may have changed (this transform or one above it was
+    // set or reparented) after it was last read, so a follower of many mostly still
+    // transforms compares one number instead of the poses.
+    uint32_t worldChangeCount() const { return worldChangeCount_; }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -96,6 +100,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t childChangeCount_ = 0;
+    uint32_t worldChangeCount_ = 0;
     bool watchedByParent_ = false;
     static inline std::atomic<uint32_t> reparentCount_{0};
     static inline std::atomic<uint32_t> scaleChangeCount_{0};

@@ -28,28 +28,47 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
         m_collisionFilterMask = kGroupStatic | kGroupBody;
     }
     int child = -1;  // compound child hit, for bodies of several colliders
-    // Static road meshes the ray's broadphase met, in its order: tested afterwards
-    // through the wheel's road pieces instead of their whole trees.
-    std::vector<const btCollisionObject*>* roads = nullptr;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+};
+
+bool IsRoad(const btCollisionObject* obj) {
+    return obj->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+}
+
+// What a wheel's ray tests of the objects it meets: no triggers, not its own body.
+bool RayMayHit(const btCollisionObject* obj, const btCollisionObject* self) {
+    if (obj == self || (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+    if (obj->getUserIndex() == kKindCollider) {
+        auto* e = static_cast<const ColliderEntry*>(obj->getUserPointer());
+        if (e->body && e->body->body.get() == self) return false;
+    }
+    return true;
+}
+
+// Static solids of a box that have not moved, split into road meshes and the rest.
+struct NeighbourCollector : btBroadphaseAabbCallback {
+    WheelNeighbourhood* near = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj == self) return false;
-        if (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-        if (obj->getUserIndex() == kKindCollider) {
-            auto* e = static_cast<const ColliderEntry*>(obj->getUserPointer());
-            if (e->body && e->body->body.get() == self) return false;
-            if (!e->body && obj->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-                roads->push_back(obj);
-                return false;
-            }
-        }
+        if (obj->getUserIndex() != kKindCollider) return true;  // bodies are tested on their own
+        auto* e = static_cast<const ColliderEntry*>(obj->getUserPointer());
+        if (e->body || e->isTrigger || e->moved) return true;
+        (IsRoad(obj) ? near->roads : near->solids).push_back(obj);
         return true;
     }
 };
+
+bool ByCreation(const btCollisionObject* a, const btCollisionObject* b) {
+    return OrderOf(static_cast<const ColliderEntry*>(a->getUserPointer())->collider) <
+           OrderOf(static_cast<const ColliderEntry*>(b->getUserPointer())->collider);
+}
+
+// How far around its rays a wheel's neighbourhood reaches: a car crosses it in several
+// steps, and few solids stand that close to the road.
+constexpr float kNeighbourhoodMargin = 4.0f;
 
 // A hit on a road triangle, reported to the wheel's ray as the world's own ray test
 // reports one (normal turned into world space, triangle index as shape info).
@@ -176,6 +195,11 @@ void BulletWorld::DropObject(ColliderEntry& e) {
     if (e.object) {
         world.removeCollisionObject(e.object.get());
         e.object.reset();
+        ++staticEpoch;
+    }
+    if (e.moved) {
+        movers.erase(std::find(movers.begin(), movers.end(), &e));
+        e.moved = false;
     }
 }
 
@@ -211,8 +235,10 @@ void BulletWorld::PlaceOwnObject(ColliderEntry& e) {
     obj->setInterpolationWorldTransform(pose);
     e.lastPos = e.transform->position();
     e.lastRot = e.transform->rotation();
+    e.lastWorldChange = e.transform->worldChangeCount();
     world.addCollisionObject(obj.get(), group, mask);
     e.object = std::move(obj);
+    ++staticEpoch;
 }
 
 void BulletWorld::RebuildBody(BodyEntry& b) {
@@ -435,11 +461,18 @@ void BulletWorld::SyncOwnObjects() {
         ColliderEntry& e = *owned;
         if (!e.object) continue;
         Transform* t = e.transform;
+        // Most statics never move: nothing above them was touched since the last look.
+        if (t->worldChangeCount() == e.lastWorldChange) continue;
         Vector3 p = t->position();
         Quaternion q = t->rotation();
+        e.lastWorldChange = t->worldChangeCount();
         if (p == e.lastPos && q == e.lastRot) continue;
         e.lastPos = p;
         e.lastRot = q;
+        if (!e.moved && !e.body && !e.isTrigger) {
+            e.moved = true;
+            movers.push_back(&e);
+        }
         e.object->setWorldTransform(ColliderPose(e));
         world.updateSingleAabb(e.object.get());
     }
@@ -496,8 +529,7 @@ void BulletWorld::SimulateWheels(BodyEntry& b, float dt) {
         const float rayLength = travelMax + r;
         WheelRay ray(ToBt(top), ToBt(top - up * rayLength), body);
         wheelRoads.clear();
-        ray.roads = &wheelRoads;
-        world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+        RayTestNear(*e, body, ray, wheelRoads);
         for (const btCollisionObject* road : wheelRoads) {
             if (ray.m_closestHitFraction == 0) break;
             RayTestRoad(*e, road, ray);
@@ -798,4 +830,67 @@ void BulletWorld::RayTestRoad(ColliderEntry& wheel, const btCollisionObject* roa
             continue;
         test.processTriangle(tri.corners, 0, tri.index);
     }
+}
+
+void BulletWorld::RayTestNear(ColliderEntry& wheel, const btCollisionObject* self,
+                              btCollisionWorld::ClosestRayResultCallback& ray, std::vector<const btCollisionObject*>& roads) {
+    const btVector3 from = ray.m_rayFromWorld, to = ray.m_rayToWorld;
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    WheelNeighbourhood& near = wheel.near;
+    const bool inside = near.lo.x() <= lo.x() && near.lo.y() <= lo.y() && near.lo.z() <= lo.z() &&
+                        hi.x() <= near.hi.x() && hi.y() <= near.hi.y() && hi.z() <= near.hi.z();
+    if (near.epoch != staticEpoch || !inside) {
+        const btVector3 margin(kNeighbourhoodMargin, kNeighbourhoodMargin, kNeighbourhoodMargin);
+        near.lo = lo - margin;
+        near.hi = hi + margin;
+        near.solids.clear();
+        near.roads.clear();
+        NeighbourCollector collect;
+        collect.near = &near;
+        broadphase.aabbTest(near.lo, near.hi, collect);
+        std::sort(near.solids.begin(), near.solids.end(), ByCreation);
+        std::sort(near.roads.begin(), near.roads.end(), ByCreation);
+        near.epoch = staticEpoch;
+    }
+
+    // The broadphase's own test of a leaf against the ray (see btSingleRayCallback).
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < 0;
+    }
+    const btScalar length = dir.dot(to - from);
+    const auto crosses = [&](const btCollisionObject* obj) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(obj->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) return false;
+        const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+        // Bounds apart from the ray's own cannot be crossed: the cheap test first.
+        if (bounds[1].x() < lo.x() || bounds[0].x() > hi.x() || bounds[1].y() < lo.y() || bounds[0].y() > hi.y() ||
+            bounds[1].z() < lo.z() || bounds[0].z() > hi.z())
+            return false;
+        btScalar tmin = 1;
+        return btRayAabb2(from, inverse, signs, bounds, tmin, 0, length);
+    };
+    const btTransform fromT(btMatrix3x3::getIdentity(), from), toT(btMatrix3x3::getIdentity(), to);
+    const auto test = [&](const btCollisionObject* obj) {
+        if (ray.m_closestHitFraction == 0 || !crosses(obj) || !RayMayHit(obj, self)) return;
+        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
+                                        obj->getWorldTransform(), ray);
+    };
+    for (const auto& b : bodies)
+        if (b->inWorld) test(b->body.get());
+    for (ColliderEntry* m : movers) {
+        const btCollisionObject* obj = m->object.get();
+        if (!obj) continue;
+        if (!IsRoad(obj)) test(obj);
+        else if (crosses(obj)) roads.push_back(obj);
+    }
+    for (const btCollisionObject* obj : near.solids) test(obj);
+    for (const btCollisionObject* obj : near.roads)
+        if (crosses(obj)) roads.push_back(obj);
 }

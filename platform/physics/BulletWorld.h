@@ -37,6 +37,10 @@ public:
     std::unordered_map<PairKey, size_t, PairKeyHash> candidateIndex;
     ContactTracker contacts;
     std::vector<const btCollisionObject*> wheelRoads;  // per wheel ray: the road meshes it met
+    // Goes up whenever a static object comes or goes, so wheel neighbourhoods gather anew.
+    uint64_t staticEpoch = 1;
+    // Static solids that have moved since placed: wheel rays test them on their own.
+    std::vector<ColliderEntry*> movers;
 
     BulletWorld();
     ~BulletWorld();
@@ -86,6 +90,11 @@ public:
     // The closest hit of a wheel's ray against one static road mesh, through the wheel's
     // cached piece of it; the same hit the mesh's whole tree would give.
     static void RayTestRoad(ColliderEntry& wheel, const btCollisionObject* road, btCollisionWorld::ClosestRayResultCallback& ray);
+    // The world's ray test for a wheel, through its neighbourhood: meets exactly the
+    // objects whose broadphase bounds the ray crosses, as the broadphase walk would, and
+    // lists the road meshes among them in `roads` for RayTestRoad.
+    void RayTestNear(ColliderEntry& wheel, const btCollisionObject* self, btCollisionWorld::ClosestRayResultCallback& ray,
+                     std::vector<const btCollisionObject*>& roads);
 
     // ---- after the step ----
 

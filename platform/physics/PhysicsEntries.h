@@ -61,6 +61,16 @@ struct RoadPiece {
     std::vector<Triangle> triangles;
 };
 
+// The still static objects a wheel's ray may meet: those whose bounds touched a box around
+// its recent rays. Its rays test these few (and whatever moves) instead of walking the
+// broadphase; gathered again when a ray leaves the box or a static object comes or goes.
+struct WheelNeighbourhood {
+    btVector3 lo, hi;
+    uint64_t epoch = 0;                            // BulletWorld::staticEpoch when gathered; 0: never
+    std::vector<const btCollisionObject*> solids;  // in creation order
+    std::vector<const btCollisionObject*> roads;   // static road meshes, in creation order
+};
+
 struct ColliderEntry {
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // the collider's, fixed for its life
@@ -82,6 +92,7 @@ struct ColliderEntry {
     uint64_t shapeBuild = 0;  // unique per built shape, so caches of it can tell a rebuild
     bool reportedMeshOnBody = false;
     std::vector<RoadPiece> roadPieces;  // wheels: the road meshes met lately
+    WheelNeighbourhood near;            // wheels
 
     // Own collision object: static colliders and triggers. Solid colliders of a body are
     // children of its compound instead.
@@ -89,6 +100,8 @@ struct ColliderEntry {
     int childIndex = -1;
     Vector3 lastPos;
     Quaternion lastRot;
+    uint32_t lastWorldChange = 0;  // the transform's world change count at lastPos / lastRot
+    bool moved = false;            // a static solid that has moved: in BulletWorld::movers
 };
 
 struct BodyEntry {

@@ -12,7 +12,9 @@ class RenderTexture;
 // texture's camera is skipped while no image shows the texture.
 class Camera final : public Behaviour {
 public:
-    enum class ClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };
+    // Skybox clears to the scene's sky: a gradient from the fog colour at the horizon to
+    // the zenith colour, with the sun where the key light comes from.
+    enum class ClearFlags { SolidColor = 0, Depth = 1, Nothing = 2, Skybox = 3 };
 
     float fieldOfView = 60.0f;     // vertical, degrees
     float nearClipPlane = 0.3f;    // metres

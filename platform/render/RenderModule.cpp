@@ -54,7 +54,10 @@ const bool kRenderInstalled = [] {
         if (!ReadBytes(file, bytes)) return nullptr;
         auto tex = std::make_unique<Texture2D>();
         std::string error;
-        if (!Texture2D::Decode(bytes, *tex, error)) {
+        const Engine* engine = Engine::Current();
+        const bool decoded = engine && engine->drawsNothing() ? Texture2D::DecodeOnFirstUse(std::move(bytes), *tex, error)
+                                                              : Texture2D::Decode(bytes, *tex, error);
+        if (!decoded) {
             Debug::LogError("Texture " + path + ": " + error);
             return nullptr;
         }

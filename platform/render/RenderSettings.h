@@ -14,6 +14,13 @@ struct RenderSettingsState final : SceneState {
     Color ambientGroundColor{0.30f, 0.28f, 0.26f, 1};  // light from below
     Vector3 sunDirection{-0.35f, -0.85f, 0.4f};       // direction the light travels
     Color sunColor{0.62f, 0.60f, 0.55f, 1};
+    float sunIntensity = 1.0f;  // scales sunColor: the key light's strength
+    // Top of the sky a camera clearing to Skybox draws; its horizon is the fog colour, so
+    // fogged far geometry melts into it. Alpha 0 derives a deeper shade of the horizon.
+    Color skyZenithColor{0, 0, 0, 0};
+
+    // The zenith as drawn: the set colour, or the horizon's own deeper shade.
+    Color SkyZenith() const;
 };
 
 // Facade on the current scene's render settings (the defaults above with no scene).

@@ -1,5 +1,7 @@
 #include "platform/render/SceneLighting.h"
 
+#include <cmath>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Scene.h"
@@ -13,7 +15,9 @@ REGISTER_COMPONENT(SceneLighting, "SceneLighting") {
         .Field("ambientSkyColor", &SceneLighting::ambientSkyColor)
         .Field("ambientGroundColor", &SceneLighting::ambientGroundColor)
         .Field("sunDirection", &SceneLighting::sunDirection)
-        .Field("sunColor", &SceneLighting::sunColor);
+        .Field("sunColor", &SceneLighting::sunColor)
+        .Field("sunIntensity", &SceneLighting::sunIntensity)
+        .Field("skyZenithColor", &SceneLighting::skyZenithColor);
 }
 
 SceneLighting::SceneLighting() {
@@ -26,6 +30,8 @@ SceneLighting::SceneLighting() {
     ambientGroundColor = d.ambientGroundColor;
     sunDirection = d.sunDirection;
     sunColor = d.sunColor;
+    sunIntensity = d.sunIntensity;
+    skyZenithColor = d.skyZenithColor;
 }
 
 void SceneLighting::Awake() {
@@ -38,6 +44,12 @@ void SceneLighting::Awake() {
     s.ambientGroundColor = ambientGroundColor;
     s.sunDirection = sunDirection;
     s.sunColor = sunColor;
+    s.sunIntensity = sunIntensity;
+    s.skyZenithColor = skyZenithColor;
+    if (sunIntensity < 0 || !std::isfinite(sunIntensity)) {
+        Debug::LogError("SceneLighting on \"" + transform()->HierarchyPath() + "\": sunIntensity must be 0 or more");
+        s.sunIntensity = 1;
+    }
     if (fog && fogEndDistance <= fogStartDistance)
         Debug::LogError("SceneLighting on \"" + transform()->HierarchyPath() +
                         "\": fogEndDistance must be greater than fogStartDistance");

@@ -17,6 +17,8 @@ public:
     Color ambientGroundColor;
     Vector3 sunDirection;
     Color sunColor;
+    float sunIntensity;
+    Color skyZenithColor;
 
     void Awake() override;
 };

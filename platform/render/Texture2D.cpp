@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/Debug.h"
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -41,7 +43,14 @@ Texture2D::~Texture2D() {
     if (uploaded_) Released().push_back(uid_);
 }
 
+void Texture2D::MarkRowsModified(int top, int bottom) {
+    ++version_;
+    dirtyTop_ = std::clamp(std::min(dirtyTop_, top), 0, height_);
+    dirtyBottom_ = std::clamp(std::max(dirtyBottom_, bottom), 0, height_);
+}
+
 void Texture2D::Resize(int width, int height) {
+    encoded_.clear();
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
@@ -50,6 +59,7 @@ void Texture2D::Resize(int width, int height) {
 
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    DecodePending();
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = Byte(c.r);
     p[1] = Byte(c.g);
@@ -59,6 +69,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 
 Color Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    DecodePending();
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
@@ -115,6 +126,41 @@ bool Texture2D::Decode(const std::vector<uint8_t>& fileBytes, Texture2D& out, st
     stbi_image_free(data);
     out.MarkModified();
     return true;
+}
+
+bool Texture2D::DecodeOnFirstUse(std::vector<uint8_t> fileBytes, Texture2D& out, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    if (std::string why = CheckPng(fileBytes); !why.empty()) {
+        error = "cannot decode image: " + why;
+        return false;
+    }
+    if (!stbi_info_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &w, &h, &channels)) {
+        error = std::string("cannot decode image: ") + stbi_failure_reason();
+        return false;
+    }
+    out.width_ = w;
+    out.height_ = h;
+    out.pixels_.clear();
+    out.encoded_ = std::move(fileBytes);
+    out.MarkModified();
+    return true;
+}
+
+void Texture2D::DecodeNow() const {
+    std::vector<uint8_t> bytes;
+    bytes.swap(encoded_);
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    const size_t size = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    if (data && w == width_ && h == height_) {
+        pixels_.assign(data, data + size);
+    } else {
+        // The header was sound but the image data is not: keep the size, show nothing.
+        Debug::LogError("Texture " + name + ": cannot decode image: " +
+                        (data ? "its size differs from its header" : stbi_failure_reason()));
+        pixels_.assign(size, 0);
+    }
+    stbi_image_free(data);
 }
 
 std::vector<uint64_t> Texture2D::TakeReleasedUids() {

@@ -145,6 +145,7 @@ std::vector<Canvas*> CanvasPass::SortedRoots(Scene& scene) {
 void CanvasPass::Update(Scene& scene, int screenWidth, int screenHeight) {
     UiWorld* world = scene.FindState<UiWorld>();
     if (!world) return;
+    world->canvasPassOwed = false;
     std::vector<Canvas*> roots = SortedRoots(scene);
     for (Canvas* c : roots) c->UpdateScale(screenWidth, screenHeight);
     RunLayout(scene);
@@ -154,6 +155,16 @@ void CanvasPass::Update(Scene& scene, int screenWidth, int screenHeight) {
     if (const Engine* engine = Engine::Current(); engine && engine->drawsNothing()) return;
     std::vector<Selectable*> selectables = world->selectables;
     for (Selectable* s : selectables) s->RefreshState();
+}
+
+void CanvasPass::Owe(Scene& scene) {
+    if (UiWorld* world = scene.FindState<UiWorld>()) world->canvasPassOwed = true;
+}
+
+void CanvasPass::Settle(Scene& scene) {
+    UiWorld* world = scene.FindState<UiWorld>();
+    Engine* engine = Engine::Current();
+    if (world && world->canvasPassOwed && engine) Update(scene, engine->window().width(), engine->window().height());
 }
 
 void CanvasPass::RunLayout(Scene& scene) {

@@ -12,6 +12,10 @@ struct OverlayQuad;
 class CanvasPass {
 public:
     static void Update(Scene& scene, int screenWidth, int screenHeight);
+    // Where no frame is ever seen only hit tests read the pass: the end of a frame marks
+    // it owed and the next raycast runs it (Settle), for the screen as it is then.
+    static void Owe(Scene& scene);
+    static void Settle(Scene& scene);
     // Quads of every root canvas in drawing order, in screen pixels. Without a glyph
     // atlas (headless) texts are laid out but not drawn.
     static void Emit(Scene& scene, GlyphAtlas* glyphs, std::vector<OverlayQuad>& out);

@@ -24,6 +24,7 @@ bool IsAncestorOrSelf(Transform* ancestor, Transform* t) {
 GameObject* EventSystem::RaycastTopmost(Vector2 p) {
     Engine* e = Engine::Current();
     if (!e || !e->hasScene()) return nullptr;
+    CanvasPass::Settle(e->scene());
     std::vector<Canvas*> roots = CanvasPass::SortedRoots(e->scene());
     for (auto c = roots.rbegin(); c != roots.rend(); ++c) {
         const std::vector<CanvasItem>& items = (*c)->items();

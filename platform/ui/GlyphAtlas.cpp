@@ -12,7 +12,8 @@ constexpr int kMaxPages = 4;
 }  // namespace
 
 // White texels with coverage in alpha, so tinting keeps clean edges.
-GlyphAtlas::GlyphAtlas() : atlas_(kPageSize, 1, kMaxPages, 0xFFFFFF00u) {}
+// Glyphs are rasterised at the size they show: no mip chain.
+GlyphAtlas::GlyphAtlas() : atlas_(kPageSize, 1, kMaxPages, 0xFFFFFF00u) { atlas_.mipmaps = false; }
 
 void GlyphAtlas::Clear() {
     atlas_.Clear();

@@ -17,6 +17,7 @@ void TextureAtlas::AddPage() {
     p.texture->Resize(pageSize_, pageSize_);
     p.texture->repeat = false;
     p.texture->smooth = true;
+    p.texture->mipmaps = mipmaps;
     p.texture->name = "UI atlas";
     uint8_t texel[4] = {static_cast<uint8_t>(fill_ >> 24), static_cast<uint8_t>(fill_ >> 16),
                         static_cast<uint8_t>(fill_ >> 8), static_cast<uint8_t>(fill_)};
@@ -59,7 +60,7 @@ void TextureAtlas::Write(const Slot& slot, int w, int h, const uint8_t* rgba) {
     for (int row = 0; row < h; ++row)
         std::memcpy(&px[static_cast<size_t>(slot.y + row) * stride + static_cast<size_t>(slot.x) * 4],
                     rgba + static_cast<size_t>(row) * static_cast<size_t>(w) * 4, static_cast<size_t>(w) * 4);
-    t.MarkModified();
+    t.MarkRowsModified(slot.y, slot.y + h);
 }
 
 void TextureAtlas::Clear() {

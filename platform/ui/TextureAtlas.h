@@ -18,6 +18,9 @@ public:
     TextureAtlas(int pageSize, int padding, int maxPages, uint32_t fillRgba);
     ~TextureAtlas();
 
+    // Pages drawn only at their own size (glyphs) need no mip chain: cheaper updates.
+    bool mipmaps = true;
+
     // A free region of w x h texels; false when every page is full.
     bool Allocate(int w, int h, Slot& out);
     // Copies rows of RGBA texels into a slot and marks the page for upload.

@@ -174,7 +174,8 @@ void UiModule::OnFrameBegin(Engine& engine) {
 void UiModule::OnAfterLateUpdate(Scene& scene) {
     if (TweenWorld* tweens = scene.FindState<TweenWorld>()) tweens->Tick();
     Engine* e = Engine::Current();
-    if (e) CanvasPass::Update(scene, e->window().width(), e->window().height());
+    if (e && e->drawsNothing()) CanvasPass::Owe(scene);
+    else if (e) CanvasPass::Update(scene, e->window().width(), e->window().height());
 }
 
 void UiModule::OnSceneUnloading(Scene&) {

@@ -26,6 +26,8 @@ public:
     bool mouseWasDown = false;  // the input state's own previous flag is rolled before tests write it
     uint64_t enableCounter = 0;
     int layoutPass = 0;
+    // An engine that draws nothing owes the canvas pass until a raycast needs its result.
+    bool canvasPassOwed = false;
 
     // The UI state of the object's scene (created on first use).
     static UiWorld* Of(const GameObject* go);

@@ -111,6 +111,20 @@ Vector3 Centerline::Point(double s) const {
     return {static_cast<float>(x), static_cast<float>(Height(s)), static_cast<float>(z)};
 }
 
+double Centerline::BankDeg(double s) const {
+    if (s < 0 || s > length_) return 0;
+    const Section& sec = sections_[SectionAt(s)];
+    if (sec.kind != Section::Kind::Curve || sec.bankDeg == 0) return 0;
+    const double w = std::sin(kPi * (s - sec.start) / sec.length);
+    return sec.bankDeg * w * w;
+}
+
+Vector3 Centerline::Surface(double s, double offset) const {
+    const double b = BankDeg(s) * kDeg;
+    return Point(s) + Right(s) * static_cast<float>(offset * std::cos(b)) +
+           Vector3{0, static_cast<float>(-offset * std::sin(b)), 0};
+}
+
 Vector3 Centerline::Forward(double s) const {
     double h = HeadingDeg(s) * kDeg;
     return {static_cast<float>(std::sin(h)), 0, static_cast<float>(std::cos(h))};

@@ -12,6 +12,7 @@ struct Section {
     double length = 20;   // metres along the centre line
     double turnDeg = 0;   // Curve: heading change, positive to the right
     double rise = 0;      // Hill: crest height; Ramp and Curve: change of level; Jump: kicker height
+    double bankDeg = 0;   // Curve: the road's tilt at the bend's middle, positive leaning right
     bool bridge = false;  // carried over water or lava rather than on pillars
     // Filled in by Centerline:
     double start = 0;     // distance of the stretch's start
@@ -23,8 +24,9 @@ struct Section {
 };
 
 // The road's centre line on its surface: position, heading and height by distance.
-// Heading 0 runs along +Z, 90 along +X (to the right); the road never banks (the car
-// bodies keep level across it).
+// Heading 0 runs along +Z, 90 along +X (to the right). Bends may bank into the turn,
+// levelling out at both ends; the line markers carry the tilt as their roll, so the cars
+// lean with the road.
 class Centerline {
 public:
     explicit Centerline(std::vector<Section> sections);
@@ -39,8 +41,9 @@ public:
     double Grade(double s) const;  // dy/ds
     Vector3 Forward(double s) const;  // horizontal, unit
     Vector3 Right(double s) const;    // horizontal, unit
+    double BankDeg(double s) const;  // positive: the left edge higher
     // A point on the road surface `offset` metres to the right of the centre.
-    Vector3 Surface(double s, double offset) const { return Point(s) + Right(s) * static_cast<float>(offset); }
+    Vector3 Surface(double s, double offset) const;
 
     double minHeight() const { return minY_; }
     double maxHeight() const { return maxY_; }

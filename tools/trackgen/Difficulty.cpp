@@ -21,15 +21,15 @@ RaceParams RaceParamsFor(int raceIndex) {
     // they are close enough behind that one wreck, not forgiven by a misjudgement of
     // the AI table, loses the race. They brake about as hard as they accelerate, so
     // arriving at full speed and driving off from rest reach the parts together.
-    p.ai1.maxSpeed = static_cast<float>(14.8 + 0.4 * skill + (p.final ? 0.1 : 0.0));
+    p.ai1.maxSpeed = static_cast<float>(14.8 + 0.8 * skill + (p.final ? 0.1 : 0.0));
     p.ai1.accel = static_cast<float>(26 + 14 * d);
     p.ai1.decel = static_cast<float>(30 + 14 * d);
     p.ai2 = p.ai1;
     p.ai2.maxSpeed -= 0.3f;
     p.ai2.accel -= 1.0f;
 
-    p.obstacles = 2 + static_cast<int>(std::lround(5.2 * skill));
-    p.pairs = p.bigLevel < 68 ? 0 : 1;
+    p.obstacles = 2 + static_cast<int>(std::lround(6.0 * skill));
+    p.pairs = p.bigLevel < 64 ? 0 : p.bigLevel < 88 ? 1 : 2;
     p.lengthTarget = 360 + 460 * skill;
     p.boosts = std::max(1, 3 - static_cast<int>(std::floor(2.99 * d)) - (p.final ? 1 : 0));
     p.obstacleSpeed = 0.86 + 0.24 * std::min(1.0, skill + hard);

@@ -13,6 +13,8 @@ constexpr int kDraws = 40;
 // under 3 degrees a metre, which its racing line takes smoothly.
 constexpr double kTightest = 24;
 constexpr double kLoopOverrun = 160;
+constexpr double kMostBank = 4;  // degrees
+constexpr double kFinishSlack = 6;  // degrees off the first heading the finish may stand
 
 double Round1(double v) { return std::round(v * 10) / 10; }
 }  // namespace
@@ -57,7 +59,9 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
     double remaining = fillerBudget;
     for (int i = 0; i <= stretches; ++i) {
         const int gapsLeft = stretches + 1 - i;
-        const double share = std::max(24.0, remaining / gapsLeft * rng_.Range(0.8, 1.2));
+        double share = std::max(24.0, remaining / gapsLeft * rng_.Range(0.8, 1.2));
+        // The last gap leaves room for the turn back to the first heading before the finish.
+        if (i == stretches) share = std::max(24.0, std::min(share, remaining) - FinishTurnLength(st.heading));
         // What this gap may borrow from the later ones for a long shape.
         const double slack = std::max(0.0, remaining - share - 30.0 * (gapsLeft - 1));
         const size_t before = layout.sections.size();
@@ -79,6 +83,7 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
             Section lead;
             lead.length = kLeadIn;
             layout.sections.push_back(lead);
+            remaining -= lead.length;
         }
         Section obs;
         obs.kind = Section::Kind::Obstacle;
@@ -88,11 +93,15 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
     }
     // Finish near the first heading: each lane is then about as long as the others, and
     // no lane gains on the inside of the track's overall turn.
-    if (std::fabs(st.heading) > 6) layout.sections.push_back(TurnTo(st, 0, rng_.Range(kTightest + 4, kTightest + 12), tame));
+    if (std::fabs(st.heading) > kFinishSlack) layout.sections.push_back(TurnTo(st, 0, rng_.Range(kTightest + 4, kTightest + 12), tame));
     Section finish;
     finish.length = kFinishLength + kRunOut;
     layout.sections.push_back(finish);
     return layout;
+}
+
+double LayoutPlanner::FinishTurnLength(double heading) {
+    return std::fabs(heading) > kFinishSlack ? 2 * (kTightest + 8) * std::fabs(heading) * kRad : 0.0;
 }
 
 double LayoutPlanner::TurnSign(double heading, double limit) {
@@ -136,6 +145,9 @@ Section LayoutPlanner::Bend(State& st, double turnDeg, double radius, bool tame)
     sec.turnDeg = turnDeg;
     // The curvature of a bend peaks at twice its mean: radius = length / (2 x turn).
     sec.length = Round1(std::max(30.0, 2 * radius * std::fabs(turnDeg) * kRad));
+    // Bank into the bend, more for tighter ones; gentle sweeps stay flat.
+    const double sharpest = sec.length / (2 * std::fabs(turnDeg) * kRad);
+    if (!tame && std::fabs(turnDeg) >= 20) sec.bankDeg = std::copysign(std::min(kMostBank, 150.0 / sharpest), turnDeg);
     const double grade = 0.07 + 0.05 * p_.d;
     if (!tame && rng_.Chance(0.6 + 0.4 * p_.d)) sec.rise = Rise(st, sec.length, grade);
     st.heading += sec.turnDeg;

@@ -51,6 +51,8 @@ private:
     TrackLayout Draw(bool tame);
     void AddFiller(TrackLayout& layout, State& st, double budget, double slack, bool allowJump, bool tame);
     Section Bend(State& st, double turnDeg, double radius, bool tame);
+    // About how long the turn back to the first heading before the finish is.
+    static double FinishTurnLength(double heading);
     // The side of the next bend: +1 right, -1 left.
     double TurnSign(double heading, double limit);
     // A bend from the current heading to `heading`.

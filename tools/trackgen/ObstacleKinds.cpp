@@ -297,33 +297,6 @@ std::vector<BoxPart> CarouselFrame() {
     return frame;
 }
 
-// A plate lying in a slot of the road that flips up on its far hinge into a wall.
-Pivot FlipperPivot(float clipLength) {
-    auto up = [](double ph) {
-        if (ph <= 0.30) return 0.0;
-        if (ph <= 0.40) return Smooth((ph - 0.30) / 0.1);
-        if (ph <= 0.62) return 1.0;
-        if (ph <= 0.82) return 1.0 - Smooth((ph - 0.62) / 0.2);
-        return 0.0;
-    };
-    Pivot p;
-    p.name = "Pivot";
-    p.position = {0, 0, 1.6f};
-    p.motion = Pivot::Motion::RotateX;
-    p.keys = MakeKeys(clipLength, 72, [=](double ph) { return 82.0 * up(ph); }, {0.30, 0.40, 0.62, 0.82});
-    // Flat, the plate sits just under the road's surface.
-    p.parts.push_back({"Plate", {0, -0.2f, -1.6f}, {11.0f, 0.3f, 3.2f}, Materials::kHazard});
-    p.parts.push_back({"Lip", {0, -0.2f, -3.1f}, {11.0f, 0.32f, 0.3f}, Materials::kHazardDark});
-    return p;
-}
-
-std::vector<BoxPart> FlipperFrame() {
-    return {{"MarkNear", {0, 0.02f, -0.2f}, {11.0f, 0.04f, 0.35f}, Materials::kHazardDark},
-            {"MarkFar", {0, 0.02f, 3.4f}, {11.0f, 0.04f, 0.35f}, Materials::kHazardDark},
-            {"HingeL", {-5.9f, 0.4f, 1.6f}, {0.6f, 0.8f, 0.8f}, Materials::kFrame},
-            {"HingeR", {5.9f, 0.4f, 1.6f}, {0.6f, 0.8f, 0.8f}, Materials::kFrame}};
-}
-
 ObstacleKind Kind(const char* name, const char* family, float clipLength, int firstBigLevel, float knockSide) {
     ObstacleKind k;
     k.name = name;
@@ -427,21 +400,27 @@ std::vector<ObstacleKind> BuildKinds() {
         kinds.push_back(k);
     }
     {
-        ObstacleKind k = Kind("Roller", "Roller", 3.6f, 86, -1);
+        ObstacleKind k = Kind("Roller", "Roller", 3.6f, 85, -1);
         k.pivots.push_back(RollerPivot("Pivot", k.clipLength, 0, 0, 1));
         k.frame = RollerFrame(0);
         kinds.push_back(k);
     }
     {
-        ObstacleKind k = Kind("Flipper", "Flipper", 3.0f, 94, 1);
-        k.pivots.push_back(FlipperPivot(k.clipLength));
-        k.frame = FlipperFrame();
+        ObstacleKind k = Kind("Carousel", "Carousel", 5.0f, 94, -1);
+        k.pivots.push_back(CarouselPivot(k.clipLength, 4.2f));
+        k.frame = CarouselFrame();
         kinds.push_back(k);
     }
     {
-        ObstacleKind k = Kind("Carousel", "Carousel", 5.0f, 102, -1);
-        k.pivots.push_back(CarouselPivot(k.clipLength, 4.2f));
-        k.frame = CarouselFrame();
+        // Two drums a few metres apart rolling against each other.
+        ObstacleKind k = Kind("RollerPair", "Roller", 4.0f, 103, 1);
+        k.pivots.push_back(RollerPivot("RollerNear", k.clipLength, -1.7f, 0, 1));
+        k.pivots.push_back(RollerPivot("RollerFar", k.clipLength, 1.7f, 0, -1));
+        k.frame = RollerFrame(-1.7f);
+        for (BoxPart b : RollerFrame(1.7f)) {
+            b.name += "2";
+            k.frame.push_back(b);
+        }
         kinds.push_back(k);
     }
     return kinds;

@@ -98,7 +98,8 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         const ObstacleKind* kind = FindObstacleKind(kinds[i]);
         bool introduced = i == 0 && kinds[i] == p.introducedKind;
         float speed = static_cast<float>(introduced ? 0.6 : p.obstacleSpeed * rng.Range(0.93, 1.07));
-        ObstaclePlan plan = PlanObstacle(*kind, speed, p.ai1, p.ai2, playerLane);
+        // Later opponents wait for the heart of a window, not its edges.
+        ObstaclePlan plan = PlanObstacle(*kind, speed, p.ai1, p.ai2, playerLane, static_cast<float>(0.06 + 0.08 * p.d));
         if (!plan.ok) {
             report.error = "track " + std::to_string(raceIndex) + ": no fair window for obstacle " +
                            std::to_string(i) + " (" + kind->name + ")";
@@ -190,6 +191,9 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
             for (double s : stations[k]) {
                 Node& m = g.Child("M");
                 m.position = MarkerPosition(line, s, offset);
+                // The line rolls with a banked road, and the car on it.
+                if (const double bank = line.BankDeg(s); bank != 0)
+                    m.euler = {0, 0, static_cast<float>(std::round(-bank * 100) / 100)};
             }
         }
     }
@@ -207,7 +211,7 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     // Parts that move up and down read best from the side, parts that move across the road
     // from above; long sweeps (the gate's leaves, the carousel) from the side.
     auto seenFromTheSide = [](const std::string& fam) {
-        return fam == "Hammer" || fam == "Crusher" || fam == "Flipper" || fam == "Carousel" || fam == "SwingGate";
+        return fam == "Hammer" || fam == "Crusher" || fam == "Carousel" || fam == "SwingGate";
     };
     for (size_t i = 0; i < obstacles.size(); ++i) {
         const Placed& o = obstacles[i];
@@ -220,7 +224,7 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
             else if (fam == "Pendulum") approach = kAbove;
             else if (fam == "SlidingWall" || fam == "Piston" || fam == "Roller" || fam == "LaserGate")
                 approach = (sideToggle++ % 2) ? kAbove : kLowerLeft;
-            else approach = (sideToggle++ % 2) ? kBelow : kLowerLeft;
+            else approach = (sideToggle++ % 2) ? kAbove : kLowerLeft;
             cameras.push_back({o.s + o.plan.zone.start - kApproachView, approach});
         }
         if (!o.pairedWithNext) cameras.push_back({o.s + o.plan.dangerEnd + 3, kBehind});
@@ -231,12 +235,20 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         for (size_t k = 0; k < sections.size() && showpieces.empty(); ++k)
             if (sections[k].kind == Section::Kind::Curve && std::fabs(sections[k].turnDeg) >= 25)
                 showpieces.push_back(static_cast<int>(k));
+    // Where each approach view holds: from before an obstacle's zone (a pair's first) until
+    // past its parts (a pair's second).
+    std::vector<std::pair<double, double>> approachViews;
+    for (size_t i = 0; i < obstacles.size(); ++i) {
+        const Placed& o = obstacles[i];
+        if (o.pairedWithPrevious) continue;
+        const Placed& last = o.pairedWithNext ? obstacles[i + 1] : o;
+        approachViews.emplace_back(o.s + o.plan.zone.start - kApproachView, last.s + last.plan.dangerEnd + 3);
+    }
     for (int j : showpieces) {
         // It starts once the car is clear of an obstacle just before, never on an approach.
         double from = sections[j].start - 6;
-        for (const Placed& o : obstacles)
-            if (from > o.s + o.plan.zone.start - kApproachView && from < o.s + o.plan.dangerEnd + 3)
-                from = o.s + o.plan.dangerEnd + 3;
+        for (auto [a, b] : approachViews)
+            if (from > a && from < b + 1) from = b + 1;  // after the chase view has taken over again
         if (from >= sections[j].end()) continue;
         cameras.push_back({from, -1});
         cameras.push_back({sections[j].end() + 6, kBehind});

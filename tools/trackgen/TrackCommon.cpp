@@ -224,7 +224,9 @@ Node LightingNode(const Theme& theme) {
     l.Set("fogEndDistance", Json::Number(340, 1));
     l.Set("ambientSkyColor", Materials::Hex(theme.ambientSky));
     l.Set("ambientGroundColor", Materials::Hex(theme.ambientGround));
-    l.Set("sunDirection", Json::Vec({-0.35f, -0.85f, 0.4f}));
+    // From behind the camera's right shoulder and fairly low: car rears stay lit and
+    // shadows fall beside the cars, where the chase view sees them.
+    l.Set("sunDirection", Json::Vec({-0.6f, -0.62f, 0.45f}));
     l.Set("sunColor", Materials::Hex(theme.sun));
     n.Add(std::move(l));
     return n;

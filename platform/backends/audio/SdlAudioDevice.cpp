@@ -114,7 +114,9 @@ std::unique_ptr<AudioDevice> CreateSdlAudioDevice() {
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         Debug::LogError(std::string("Audio: cannot open the mixer, playing silently: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The subsystem stays up: quitting it waits for SDL's device-watch thread, which
+        // sleeps in 100 ms steps, and that wait would land on the start of every launch
+        // on a machine without sound.
         return nullptr;
     }
     return std::make_unique<SdlAudioDevice>();

@@ -7,10 +7,15 @@
 #include <cstring>
 #include <unordered_map>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
 #include "platform/core/Debug.h"
 #include "platform/core/Mathf.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshPrimitives.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
@@ -35,13 +40,30 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on
+#ifdef GL_ES
+precision highp sampler2DShadow;  // GLES gives shadow samplers no default precision
+#endif
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uShadow;  // centre x, centre z, radius (0: no map), texel in uv
 float FogAmount(vec3 world) {
     if (uFog.z < 0.5) return 0.0;
     return clamp((length(uEye - world) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
 }
-vec3 Light(vec3 base, vec3 n) {
+// How much of the sun reaches this point: four filtered taps of the shadow map (each a
+// 2 x 2 comparison), faded out towards the map's rim where the blob shadows take over.
+// `p` is the point in the map's texture space and depth (from the vertex stage).
+float Sunlit(vec3 p, vec3 world, vec3 n) {
+    if (uShadow.z <= 0.0 || dot(n, uSunDir) >= 0.0) return 1.0;  // faces turned away get no sun anyway
+    float rim = smoothstep(0.72, 0.95, length(world.xz - uShadow.xy) / uShadow.z);
+    if (rim >= 1.0 || p.z >= 1.0) return 1.0;
+    vec2 d = vec2(0.75 * uShadow.w, -0.75 * uShadow.w);
+    float lit = texture(uShadowMap, vec3(p.xy + d.xx, p.z)) + texture(uShadowMap, vec3(p.xy + d.xy, p.z)) +
+                texture(uShadowMap, vec3(p.xy + d.yx, p.z)) + texture(uShadowMap, vec3(p.xy + d.yy, p.z));
+    return mix(lit * 0.25, 1.0, rim);
+}
+vec3 Light(vec3 base, vec3 n, float sunlit) {
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    return base * (ambient + uSunColor * max(dot(n, -uSunDir), 0.0));
+    return base * (ambient + uSunColor * (max(dot(n, -uSunDir), 0.0) * sunlit));
 }
 )";
 
@@ -57,8 +79,11 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec2 iFlags;
 uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;  // world to the shadow map's texture space and depth
+uniform vec3 uSunDir;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vShadow;
 out vec2 vUv;
 out vec4 vColor;
 flat out vec2 vFlags;
@@ -67,6 +92,9 @@ void main() {
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // Looked up off the surface along its normal, more where the sun grazes it: no acne.
+    vec3 n = normalize(vNormal);
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * (0.04 + 0.08 * (1.0 - abs(dot(n, uSunDir)))), 1.0)).xyz;
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = aColor * iColor;
     vFlags = iFlags;
@@ -77,6 +105,7 @@ void main() {
 constexpr const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vShadow;
 in vec2 vUv;
 in vec4 vColor;
 flat in vec2 vFlags;
@@ -94,7 +123,7 @@ void main() {
         } else {
             n = normalize(vNormal);
         }
-        rgb = Light(base.rgb, n);
+        rgb = Light(base.rgb, n, Sunlit(vShadow, vWorld, n));
     }
     oColor = vec4(mix(rgb, uFogColor, FogAmount(vWorld)), base.a);
 }
@@ -105,10 +134,13 @@ layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPosYaw;
 layout(location = 2) in vec4 iSize;
 uniform mat4 uViewProj;
+uniform vec4 uShadow;
 out vec2 vLocal;
 out vec3 vWorld;
 flat out float vOpacity;
+flat out float vMapped;  // 1 where the shadow map draws this object's shadow itself
 void main() {
+    vMapped = uShadow.z > 0.0 ? 1.0 - smoothstep(0.6, 0.8, length(iPosYaw.xz - uShadow.xy) / uShadow.z) : 0.0;
     vec2 c = aCorner * iSize.xy;
     float s = sin(iPosYaw.w), k = cos(iPosYaw.w);
     vec3 world = iPosYaw.xyz + vec3(c.x * k + c.y * s, 0.0, -c.x * s + c.y * k);
@@ -124,9 +156,59 @@ in vec2 vLocal;
 in vec3 vWorld;
 flat in float vOpacity;
 out vec4 oColor;
+flat in float vMapped;
 void main() {
-    float a = vOpacity * (1.0 - smoothstep(0.5, 1.0, length(vLocal)));
+    float a = vOpacity * (1.0 - smoothstep(0.5, 1.0, length(vLocal))) * (1.0 - vMapped);
     oColor = vec4(0.0, 0.0, 0.0, a * (1.0 - FogAmount(vWorld)));
+}
+)";
+
+constexpr const char* kDepthVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0)); }
+)";
+
+constexpr const char* kDepthFs = R"(
+out vec4 oColor;
+void main() { oColor = vec4(1.0); }
+)";
+
+// One triangle over the whole screen at the far plane, drawn after the opaque meshes so
+// only the pixels they left uncovered pay for it.
+constexpr const char* kSkyVs = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+out vec3 vRay;
+void main() {
+    vec2 ndc = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // The far plane's w is the same everywhere, so the ray interpolates linearly.
+    vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    vRay = far.xyz / far.w - uEye;
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFs = R"(
+in vec3 vRay;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSunDir;  // direction the light travels
+uniform vec3 uSunColor;
+out vec4 oColor;
+void main() {
+    vec3 ray = normalize(vRay);
+    float up = clamp(ray.y, 0.0, 1.0);
+    vec3 sky = mix(uHorizon, uZenith, sqrt(up));
+    float toSun = max(dot(ray, -uSunDir), 0.0);
+    // A wide warm glow, a tight halo and a crisp disc about 2.5 degrees across.
+    sky += uSunColor * (0.22 * pow(toSun, 10.0) + 0.45 * pow(toSun, 160.0));
+    sky = mix(sky, vec3(1.0, 0.98, 0.92), smoothstep(0.99965, 0.99978, toSun));
+    oColor = vec4(sky, 1.0);
 }
 )";
 
@@ -187,6 +269,7 @@ struct Program {
     GLuint id = 0;
     GLint viewProj = -1, eye = -1, sunDir = -1, sunColor = -1, sky = -1, ground = -1, fogColor = -1, fog = -1;
     GLint tex = -1, camRight = -1, camUp = -1, screen = -1;
+    GLint shadowMap = -1, shadowMatrix = -1, shadow = -1, invViewProj = -1, horizon = -1, zenith = -1;
 };
 
 GLuint Compile(GLenum stage, const char* body, bool withLight, std::string& error) {
@@ -241,6 +324,12 @@ bool Link(Program& p, const char* vs, const char* fs, bool vsLight, bool fsLight
     p.camRight = loc("uCamRight");
     p.camUp = loc("uCamUp");
     p.screen = loc("uScreen");
+    p.shadowMap = loc("uShadowMap");
+    p.shadowMatrix = loc("uShadowMatrix");
+    p.shadow = loc("uShadow");
+    p.invViewProj = loc("uInvViewProj");
+    p.horizon = loc("uHorizon");
+    p.zenith = loc("uZenith");
     return true;
 }
 
@@ -253,6 +342,8 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
+    int width = 0, height = 0;
+    bool mips = false;
 };
 
 // A camera's picture: colour texture and depth buffer, keyed by the uid of the render
@@ -277,6 +368,11 @@ struct Instance {
     float flags[2];
 };
 
+// The sun's shadow map covers a disc of this radius (metres) ahead of the camera; beyond
+// it the blob shadows stand in. 1024 texels across give about 5 cm a texel.
+constexpr float kShadowRadius = 24.0f;
+constexpr int kShadowMapSize = 1024;
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 class GlRendererImpl final : public GlRenderer {
@@ -298,6 +394,38 @@ public:
         if (!Link(shadow_, kShadowVs, kShadowFs, false, true, error)) return false;
         if (!Link(particle_, kParticleVs, kParticleFs, false, true, error)) return false;
         if (!Link(overlay_, kOverlayVs, kOverlayFs, false, false, error)) return false;
+        if (!Link(depth_, kDepthVs, kDepthFs, false, false, error)) return false;
+        if (!Link(sky_, kSkyVs, kSkyFs, false, false, error)) return false;
+        glGenVertexArrays(1, &skyVao_);
+
+        glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!shadowOk) {
+            // Still a picture without sun shadows; the blobs remain.
+            Debug::LogError("GL renderer: the driver refused the shadow map, drawing without it");
+            glDeleteFramebuffers(1, &shadowFbo_);
+            shadowFbo_ = 0;
+        }
+        // Shadow samplers read unit 1 always, so they never share a unit with a colour sampler.
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glActiveTexture(GL_TEXTURE0);
 
         glGenBuffers(1, &instanceVbo_);
         // Unit quad shared by shadows and particles (two triangles, corners at +-0.5).
@@ -334,15 +462,67 @@ public:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        WarmUp();
         return true;
+    }
+
+    // A software driver compiles each combination of shader, blending, depth and sampler
+    // state when it is first drawn: tens of milliseconds each. One frame of every kind the
+    // game draws, made while loading, moves all of that out of the race.
+    void WarmUp() {
+        Mesh box = MeshPrimitives::Box({1, 1, 1});
+        Texture2D plain(2, 2), tiled(4, 4), sprite(4, 4), glyphs(4, 4);
+        plain.smooth = false;
+        sprite.repeat = glyphs.repeat = false;
+        glyphs.mipmaps = false;
+        Material flat("warm flat"), smooth("warm smooth"), unlit("warm unlit"), glass("warm glass", {1, 1, 1, 0.5f});
+        flat.texture = &plain;
+        smooth.texture = &tiled;
+        smooth.shading = Material::Shading::Smooth;
+        unlit.unlit = true;
+        glass.texture = &sprite;
+
+        RenderFrame f;
+        f.width = f.height = 8;
+        RenderPass pass;
+        pass.view.clearFlags = 3;  // the sky
+        pass.view.position = {0, 2, -6};
+        glm::mat4 vp = glm::perspective(1.0f, 1.0f, 0.3f, 100.0f) * glm::lookAt(glm::vec3(0, 2, 6), glm::vec3(0), glm::vec3(0, 1, 0));
+        std::memcpy(pass.view.viewProjection, glm::value_ptr(vp), sizeof pass.view.viewProjection);
+        const glm::mat4 one(1);
+        for (const Material* m : {&flat, &smooth, &unlit, &glass}) {
+            DrawItem d;
+            d.mesh = &box;
+            d.material = m;
+            std::memcpy(d.model, glm::value_ptr(one), sizeof d.model);
+            (m == &glass ? pass.transparent : pass.opaque).push_back(d);
+        }
+        f.passes.push_back(pass);
+        f.shadows.push_back({});
+        f.particles.push_back({});
+        for (const Texture2D* t : std::initializer_list<const Texture2D*>{nullptr, &plain, &sprite, &glyphs}) {
+            OverlayQuad q;
+            q.x1 = q.y1 = 4;
+            q.texture = t;
+            f.overlay.push_back(q);
+        }
+        Draw(f);
+        glFinish();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Its textures die here: the overlay must not take a later texture at the same address for them.
+        overlayValid_ = false;
     }
 
     ~GlRendererImpl() override {
         for (auto& [uid, m] : meshes_) FreeMesh(m);
         for (auto& [uid, t] : textures_) glDeleteTextures(1, &t.id);
         for (auto& [uid, t] : targets_) FreeTarget(t);
-        for (const Program* p : {&mesh_, &shadow_, &particle_, &overlay_})
+        for (const Program* p : {&mesh_, &shadow_, &particle_, &overlay_, &depth_, &sky_})
             if (p->id) glDeleteProgram(p->id);
+        glDeleteVertexArrays(1, &skyVao_);
+        if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+        glDeleteTextures(1, &shadowTexture_);
         glDeleteBuffers(1, &instanceVbo_);
         glDeleteBuffers(1, &quadVbo_);
         glDeleteBuffers(1, &overlayVbo_);
@@ -367,6 +547,14 @@ public:
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
 
+        // The sun's shadows belong to the first screen camera lit by the scene.
+        sunShadow_ = {};
+        for (const RenderPass& pass : frame.passes)
+            if (!pass.view.target && !pass.ownLighting) {
+                DrawShadowMap(frame, pass);
+                break;
+            }
+
         bool screenCleared = false;
         const RenderTexture* bound = nullptr;
         for (size_t i = 0; i < frame.passes.size(); ++i) {
@@ -385,7 +573,8 @@ public:
                 screenCleared = true;
             }
             const Color& bg = pass.view.background;
-            if (pass.view.clearFlags == 0 || first) {
+            const bool sky = pass.view.clearFlags == 3;
+            if (pass.view.clearFlags == 0 || sky || first) {
                 // A picture keeps its background's alpha, so a panel shows through its corners.
                 glClearColor(bg.r, bg.g, bg.b, target ? bg.a : 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -393,6 +582,7 @@ public:
                 glClear(GL_DEPTH_BUFFER_BIT);
             }
             DrawMeshes(frame, pass, pass.opaque, false);
+            if (sky) DrawSky(frame, pass);
             DrawShadows(frame, pass);
             DrawMeshes(frame, pass, pass.transparent, true);
             DrawParticles(frame, pass);
@@ -434,7 +624,15 @@ private:
         Vector3 sun = e.sunDirection.normalized();
         if (sun.sqrMagnitude() < 0.5f) sun = Vector3::down();
         glUniform3f(p.sunDir, sun.x, sun.y, sun.z);
-        glUniform3f(p.sunColor, e.sunColor.r, e.sunColor.g, e.sunColor.b);
+        const float k = std::max(e.sunIntensity, 0.0f);
+        glUniform3f(p.sunColor, e.sunColor.r * k, e.sunColor.g * k, e.sunColor.b * k);
+        if (p.shadowMap >= 0) glUniform1i(p.shadowMap, 1);
+        if (p.shadow >= 0) {
+            const bool mapped = sunShadow_.on && &pass == sunShadow_.pass;
+            glUniform4f(p.shadow, sunShadow_.centre.x, sunShadow_.centre.z, mapped ? kShadowRadius : 0.0f,
+                        1.0f / kShadowMapSize);
+            if (mapped && p.shadowMatrix >= 0) glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, sunShadow_.matrix);
+        }
         glUniform3f(p.sky, e.ambientSkyColor.r, e.ambientSkyColor.g, e.ambientSkyColor.b);
         glUniform3f(p.ground, e.ambientGroundColor.r, e.ambientGroundColor.g, e.ambientGroundColor.b);
         glUniform3f(p.fogColor, e.fogColor.r, e.fogColor.g, e.fogColor.b);
@@ -576,25 +774,89 @@ private:
             return whiteTexture_;
         GpuTexture& g = textures_[tex->uid()];
         if (g.id && g.version == tex->version()) return g.id;
-        if (!g.id) glGenTextures(1, &g.id);
-        glBindTexture(GL_TEXTURE_2D, g.id);
+        const bool mips = tex->smooth && tex->mipmaps;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex->pixels().data());
-        GLint filter = tex->smooth ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        if (tex->smooth) glGenerateMipmap(GL_TEXTURE_2D);
+        if (g.id && g.width == tex->width() && g.height == tex->height() && !g.mips && !mips &&
+            tex->dirtyTop() < tex->dirtyBottom()) {
+            // Only the changed rows (a glyph added to an atlas page), not the whole page.
+            glBindTexture(GL_TEXTURE_2D, g.id);
+            const int top = tex->dirtyTop(), rows = tex->dirtyBottom() - top;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, tex->width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            tex->pixels().data() + static_cast<size_t>(top) * static_cast<size_t>(tex->width()) * 4);
+        } else {
+            if (!g.id) glGenTextures(1, &g.id);
+            glBindTexture(GL_TEXTURE_2D, g.id);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         tex->pixels().data());
+            // The chain is made here rather than by glGenerateMipmap: a software driver
+            // compiles code for that on first use, a hitch of tens of milliseconds.
+            int levels = 0;
+            if (mips) levels = UploadMipChain(*tex);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                            mips ? GL_LINEAR_MIPMAP_LINEAR : tex->smooth ? GL_LINEAR : GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->smooth ? GL_LINEAR : GL_NEAREST);
+            GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            g.width = tex->width();
+            g.height = tex->height();
+            g.mips = mips;
+        }
         g.version = tex->version();
         tex->MarkUploaded();
         return g.id;
     }
 
+    // Levels 1.. of the bound texture by 2 x 2 box filtering; returns the last level.
+    int UploadMipChain(const Texture2D& tex) {
+        int w = tex.width(), h = tex.height(), level = 0;
+        const uint8_t* src = tex.pixels().data();
+        std::vector<uint8_t>* out = &mipA_;
+        while (w > 1 || h > 1) {
+            const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+            out->resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+            for (int y = 0; y < nh; ++y) {
+                const int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+                for (int x = 0; x < nw; ++x) {
+                    const int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
+                    const uint8_t* a = src + (static_cast<size_t>(y0) * w + x0) * 4;
+                    const uint8_t* b = src + (static_cast<size_t>(y0) * w + x1) * 4;
+                    const uint8_t* c = src + (static_cast<size_t>(y1) * w + x0) * 4;
+                    const uint8_t* d = src + (static_cast<size_t>(y1) * w + x1) * 4;
+                    uint8_t* o = out->data() + (static_cast<size_t>(y) * nw + x) * 4;
+                    for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) >> 2);
+                }
+            }
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, out->data());
+            src = out->data();
+            out = out == &mipA_ ? &mipB_ : &mipA_;
+            w = nw;
+            h = nh;
+        }
+        return level;
+    }
+
     void DrawMeshes(const RenderFrame& frame, const RenderPass& pass, const std::vector<DrawItem>& items, bool blended) {
         if (items.empty()) return;
+        glUseProgram(mesh_.id);
+        SetEnvironment(mesh_, frame, pass);
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        SubmitBatches(items, !blended);
+        if (blended) {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+    }
+
+    // Instanced draws of the items with the program in use: sorted by mesh and texture
+    // when `batch`, else in their own order with only neighbours merged.
+    void SubmitBatches(const std::vector<DrawItem>& items, bool batch) {
+        const bool blended = !batch;
         // Opaque items are grouped by mesh and texture and drawn instanced; blended ones keep
         // their far-to-near order, so only neighbours that share both are merged.
         order_.resize(items.size());
@@ -621,14 +883,7 @@ private:
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data());
 
-        glUseProgram(mesh_.id);
-        SetEnvironment(mesh_, frame, pass);
         glActiveTexture(GL_TEXTURE0);
-        if (blended) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
         size_t start = 0;
         while (start < order_.size()) {
             const Mesh* m = order_[start]->mesh;
@@ -650,10 +905,97 @@ private:
             stats_.instances += static_cast<int>(end - start);
             start = end;
         }
-        if (blended) {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
+    }
+
+    // Depth of every lit opaque item near the camera's ground, seen from the sun through an
+    // orthographic box that follows the camera in whole texels (so shadow edges hold still).
+    void DrawShadowMap(const RenderFrame& frame, const RenderPass& pass) {
+        if (!shadowFbo_ || pass.opaque.empty()) return;
+        const RenderSettingsState& e = frame.environment;
+        Vector3 sun = e.sunDirection.normalized();
+        if (sun.y > -0.1f || e.sunIntensity <= 0) return;  // no sun above the horizon
+        Vector3 forward = pass.view.rotation * Vector3::forward();
+        forward.y = 0;
+        forward = forward.sqrMagnitude() > 1e-4f ? forward.normalized() : Vector3::zero();
+        Vector3 centre = pass.view.position + forward * (kShadowRadius * 0.7f);
+        glm::vec3 c(centre.x, pass.view.position.y - 3.0f, centre.z), l(sun.x, sun.y, sun.z);
+        glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        constexpr float kReach = 120.0f;  // casters up to this far above the centre along the sun
+        glm::mat4 view = glm::lookAt(c - l * kReach, c, up);
+        glm::mat4 proj = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, kReach * 2.0f);
+        glm::mat4 vp = proj * view;
+        glm::vec4 origin = vp * glm::vec4(0, 0, 0, 1);
+        const float texel = 2.0f / kShadowMapSize;
+        vp = glm::translate(glm::mat4(1), glm::vec3(std::round(origin.x / texel) * texel - origin.x,
+                                                    std::round(origin.y / texel) * texel - origin.y, 0)) *
+             vp;
+
+        casters_.clear();
+        for (const DrawItem& d : pass.opaque) {
+            if (d.material->unlit) continue;
+            glm::mat4 model = glm::make_mat4(d.model);
+            Vector3 lo = d.mesh->boundsMin(), hi = d.mesh->boundsMax();
+            glm::vec3 mid(model * glm::vec4((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f, 1));
+            float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                    glm::length(glm::vec3(model[2]))});
+            float radius = 0.5f * (hi - lo).magnitude() * scale;
+            // Road and ground pieces this large lie flat under everything: they receive
+            // shadows but would only fill the whole map as casters.
+            if (radius > kShadowRadius) continue;
+            // Kerbs and lane paint lie flat on the road: nothing of theirs to see.
+            if ((hi.y - lo.y) * glm::length(glm::vec3(model[1])) < 0.15f) continue;
+            glm::vec4 p = vp * glm::vec4(mid, 1);
+            float r = radius / kShadowRadius;
+            if (std::abs(p.x) > 1 + r || std::abs(p.y) > 1 + r) continue;
+            casters_.push_back(d);
         }
+        if (casters_.empty()) return;
+
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(depth_.id);
+        glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+        SubmitBatches(casters_, true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, frame.width, frame.height);
+
+        // Clip space to texture space and depth 0..1.
+        glm::mat4 bias = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+        std::memcpy(sunShadow_.matrix, glm::value_ptr(bias * vp), sizeof sunShadow_.matrix);
+        sunShadow_.centre = centre;
+        sunShadow_.pass = &pass;
+        sunShadow_.on = true;
+        stats_.shadowCasters = static_cast<int>(casters_.size());
+    }
+
+    void DrawSky(const RenderFrame& frame, const RenderPass& pass) {
+        const RenderSettingsState& e = pass.ownLighting ? pass.lighting : frame.environment;
+        glm::mat4 inv = glm::inverse(glm::make_mat4(pass.view.viewProjection));
+        glUseProgram(sky_.id);
+        glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3f(sky_.eye, pass.view.position.x, pass.view.position.y, pass.view.position.z);
+        const Color horizon = e.fog ? e.fogColor : pass.view.background, zenith = e.SkyZenith();
+        glUniform3f(sky_.horizon, horizon.r, horizon.g, horizon.b);
+        glUniform3f(sky_.zenith, zenith.r, zenith.g, zenith.b);
+        Vector3 sun = e.sunDirection.normalized();
+        if (sun.sqrMagnitude() < 0.5f) sun = Vector3::down();
+        glUniform3f(sky_.sunDir, sun.x, sun.y, sun.z);
+        // The glow takes the light's hue at full strength, however dim the light is set.
+        const float m = std::max({e.sunColor.r, e.sunColor.g, e.sunColor.b, 1e-3f});
+        glUniform3f(sky_.sunColor, e.sunColor.r / m, e.sunColor.g / m, e.sunColor.b / m);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
     }
 
     void DrawShadows(const RenderFrame& frame, const RenderPass& pass) {
@@ -797,7 +1139,18 @@ private:
         size_t first, count;  // in quads
     };
 
-    Program mesh_, shadow_, particle_, overlay_;
+    struct SunShadow {
+        bool on = false;
+        const RenderPass* pass = nullptr;
+        Vector3 centre;
+        float matrix[16]{};
+    };
+
+    Program mesh_, shadow_, particle_, overlay_, depth_, sky_;
+    GLuint skyVao_ = 0, shadowTexture_ = 0, shadowFbo_ = 0;
+    SunShadow sunShadow_;
+    std::vector<DrawItem> casters_;
+    std::vector<uint8_t> mipA_, mipB_;  // scratch levels while making a mip chain
     GLuint instanceVbo_ = 0, quadVbo_ = 0, quadVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0, overlayVao_ = 0, whiteTexture_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;

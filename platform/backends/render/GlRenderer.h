@@ -14,6 +14,7 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int particles = 0;
+        int shadowCasters = 0;  // drawn into the sun's shadow map
     };
 
     // Null, with the reason in `error`, when the context lacks what the renderer needs.

@@ -4,8 +4,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/spline/Spline.h"
 #include "tests/game/tracks/TrackTestSupport.h"
 
@@ -14,20 +12,6 @@ namespace {
 float AngleStep(float from, float to) {
     float d = std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
     return std::fabs(d);
-}
-
-// The road right under a point, or nothing (`what` says what the ray met instead).
-bool RoadUnder(Vector3 p, float& roadY, std::string* what = nullptr) {
-    RaycastHit hit;
-    if (!Physics::Raycast(p + Vector3{0, 2.5f, 0}, Vector3::down(), hit, 8.0f)) {
-        if (what) *what = "nothing";
-        return false;
-    }
-    Transform* parent = hit.collider ? hit.collider->transform()->parent() : nullptr;
-    if (what) *what = hit.collider ? hit.collider->gameObject()->name + " at y " + std::to_string(hit.point.y) : "?";
-    if (!parent || parent->gameObject()->name != "Road") return false;
-    roadY = hit.point.y;
-    return true;
 }
 
 }  // namespace

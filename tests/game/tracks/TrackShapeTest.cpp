@@ -121,6 +121,39 @@ TEST_F(TrackShapeTest, EveryObstacleStandsSquarelyAcrossEveryLane) {
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
 }
 
+// On a banked bend the racing line rolls as far as the road tilts, and the same way, so a car
+// following it sits flat on the road.
+TEST_F(TrackShapeTest, LinesRollWithTheBankedRoad) {
+    std::vector<std::string> problems;
+    int banked = 0;
+    for (int i = 1; i < kRaceCount; i += 6) {
+        GameObject* root = LoadTrack("LevelDesign/Track" + std::to_string(i));
+        if (!root) continue;
+        root->transform()->Find("Obstacles")->gameObject()->SetActive(false);
+        Step(1);
+        Transform* t = root->transform()->Find("CurvayAi1");
+        auto* line = t ? t->gameObject()->GetComponent<Spline>() : nullptr;
+        if (!line) continue;
+        for (float d = 0; d < line->Length(); d += 3) {
+            const Spline::Pose pose = line->PoseAt(d);
+            const float roll = std::remainder(pose.roll, 360.0f);
+            if (std::fabs(roll) < 1) continue;
+            ++banked;
+            const float h = pose.heading * 3.14159265f / 180.0f;
+            const Vector3 across{std::cos(h) * 1.5f, 0, -std::sin(h) * 1.5f};
+            float left = 0, right = 0;
+            if (!RoadUnder(pose.position - across, left) || !RoadUnder(pose.position + across, right)) continue;
+            // A positive roll lifts the right-hand side.
+            const float tilt = std::atan2(right - left, 3.0f) * 180.0f / 3.14159265f;
+            if (std::fabs(tilt - roll) > 0.6f)
+                problems.push_back("Track" + std::to_string(i) + " at " + std::to_string(d) + ": line rolls " +
+                                   std::to_string(roll) + ", road tilts " + std::to_string(tilt));
+        }
+    }
+    EXPECT_GT(banked, 50) << "bends bank";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+}
+
 TEST_F(TrackShapeTest, SceneryKeepsOffTheRoad) {
     std::vector<std::string> problems;
     int landmarks = 0, props = 0;

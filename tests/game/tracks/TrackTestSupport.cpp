@@ -9,6 +9,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 GameObject* TrackTest::LoadTrack(const std::string& templatePath) {
     LoadSceneJson(R"({"objects": []})");
@@ -98,4 +100,17 @@ std::vector<WorldBox> ColliderBoxes(GameObject* root, const std::string& tag) {
         out.push_back({t->TransformPoint(box->center), t->rotation(), Vector3::Scale(box->size, t->lossyScale()) * 0.5f});
     }
     return out;
+}
+
+bool RoadUnder(Vector3 p, float& roadY, std::string* what) {
+    RaycastHit hit;
+    if (!Physics::Raycast(p + Vector3{0, 2.5f, 0}, Vector3::down(), hit, 8.0f)) {
+        if (what) *what = "nothing";
+        return false;
+    }
+    Transform* parent = hit.collider ? hit.collider->transform()->parent() : nullptr;
+    if (what) *what = hit.collider ? hit.collider->gameObject()->name + " at y " + std::to_string(hit.point.y) : "?";
+    if (!parent || parent->gameObject()->name != "Road") return false;
+    roadY = hit.point.y;
+    return true;
 }

@@ -28,6 +28,10 @@ bool IsHexColourName(const std::string& name);
 // end, sorted and not overlapping.
 std::string WindowProblem(const std::vector<float>& begin, const std::vector<float>& end);
 
+// The road right under a point (a ray down from 2.5 m above it), or nothing (`what` says
+// what the ray met instead).
+bool RoadUnder(Vector3 p, float& roadY, std::string* what = nullptr);
+
 // An oriented box in world space.
 struct WorldBox {
     Vector3 center;

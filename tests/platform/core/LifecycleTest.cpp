@@ -59,6 +59,28 @@ TEST_F(LifecycleTest, ActivationCascadesAndStartRunsOnce) {
     EXPECT_EQ(TakeJournal(), (V{"K1:OnDisable", "K1:OnEnable"}));
 }
 
+// A closed class beside the open ones: lookups by exact type and by base must agree.
+class SealedRecorder final : public Recorder {};
+class SealedQuiet final : public Quiet {};
+
+TEST_F(LifecycleTest, ComponentLookupFindsClosedClassesExactlyAndOpenOnesThroughTheirSubclasses) {
+    GameObject* go = GameObject::Create("Go");
+    auto* quiet = go->AddComponent<Quiet>();
+    auto* sealed = go->AddComponent<SealedRecorder>();
+    auto* plain = go->AddComponent<Recorder>();
+    EXPECT_EQ(go->GetComponent<Recorder>(), sealed) << "the first Recorder, a subclass, comes first";
+    EXPECT_EQ(go->GetComponent<SealedRecorder>(), sealed);
+    EXPECT_EQ(go->GetComponent<Quiet>(), quiet);
+    EXPECT_EQ(go->GetComponent<SealedQuiet>(), nullptr) << "a Quiet is no SealedQuiet";
+    EXPECT_EQ(go->GetComponents<Recorder>(), (std::vector<Recorder*>{sealed, plain}));
+    EXPECT_EQ(go->GetComponents<SealedRecorder>(), (std::vector<SealedRecorder*>{sealed}));
+    EXPECT_EQ(go->GetComponents<Behaviour>().size(), 3u);
+    GameObject* child = GameObject::Create("Child", go->transform());
+    auto* childSealed = child->AddComponent<SealedQuiet>();
+    EXPECT_EQ(go->GetComponentInChildren<SealedQuiet>(), childSealed);
+    EXPECT_EQ(child->GetComponentInParent<SealedRecorder>(), sealed);
+}
+
 TEST_F(LifecycleTest, AddComponentOnActiveObjectWakesAtOnceAndUpdatesInCreationOrder) {
     GameObject* go = GameObject::Create("Go");
     auto* first = go->AddComponent<Recorder>();

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -93,6 +94,48 @@ TEST_F(WheelTest, MotorDrivesBrakeStopsSteerTurns) {
     Quaternion rot;
     wheels[0]->GetWorldPose(pos, rot);
     EXPECT_GT(Vector3::Dot(rot * Vector3::forward(), car->transform()->right()), 0.2f);  // front wheel steered
+}
+
+// A wheel's ray keeps what lies around it between steps: what comes, moves or goes there
+// must still be met the step after.
+TEST_F(WheelTest, AWheelMeetsWhatComesMovesAndGoesUnderIt) {
+    const Vector3 under{-0.8f, 0.01f, 1.2f}, aside{-30, 0.01f, 1.2f};
+    GameObject* step = nullptr;
+    auto groundOf = [this](size_t wheel) {
+        WheelHit hit;
+        return wheels[wheel]->GetGroundHit(hit) && hit.collider ? hit.collider->gameObject()->name : std::string("-");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* front;  // what the front-left wheel stands on after one step
+    };
+    const Case cases[] = {
+        {"a plate laid far aside", [&] {
+             step = GameObject::Create("Plate");
+             step->transform()->SetPosition(aside);
+             step->AddComponent<BoxCollider>()->size = {0.6f, 0.02f, 0.6f};
+         }, "Road"},
+        {"the plate moved under the wheel", [&] { step->transform()->SetPosition(under); }, "Plate"},
+        {"the plate moved away", [&] { step->transform()->SetPosition(aside); }, "Road"},
+        {"a second plate laid under the wheel", [&] {
+             GameObject* second = GameObject::Create("Second");
+             second->transform()->SetPosition(under);
+             second->AddComponent<BoxCollider>()->size = {0.6f, 0.01f, 0.6f};
+         }, "Second"},
+        {"the first plate moved back over it", [&] { step->transform()->SetPosition(under); }, "Plate"},
+        {"the plate turned into a trigger", [&] { step->GetComponent<BoxCollider>()->isTrigger = true; }, "Second"},
+        {"and back", [&] { step->GetComponent<BoxCollider>()->isTrigger = false; }, "Plate"},
+        {"the plate destroyed", [&] { Object::Destroy(step); }, "Second"},
+        {"the second plate destroyed", [&] { Object::Destroy(GameObject::Find("Second")); }, "Road"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        StepSeconds(0.05);  // a physics step or two
+        EXPECT_EQ(groundOf(0), c.front);
+        EXPECT_EQ(groundOf(3), "Road");
+    }
 }
 
 TEST_F(EngineTest, RoadMeshCarriesABody) {

@@ -95,7 +95,33 @@ TEST(InputChecks, PicturesAreCheckedBeforeTheDecoderSeesThem) {
         std::string why;
         EXPECT_FALSE(Texture2D::Decode(c.bytes, t, why));
         EXPECT_NE(why.find(c.message), std::string::npos) << why;
+        Texture2D later;
+        std::string laterWhy;
+        EXPECT_FALSE(Texture2D::DecodeOnFirstUse(c.bytes, later, laterWhy));
+        EXPECT_EQ(laterWhy, why);
     }
+}
+
+TEST(InputChecks, APictureDecodedOnFirstUseHasItsSizeAtOnceAndTheSameTexels) {
+    const std::vector<uint8_t> good = SmallPng();
+    Texture2D now, later;
+    std::string error;
+    ASSERT_TRUE(Texture2D::Decode(good, now, error)) << error;
+    ASSERT_TRUE(Texture2D::DecodeOnFirstUse(good, later, error)) << error;
+    EXPECT_EQ(later.width(), 4);
+    EXPECT_EQ(later.height(), 4);
+    EXPECT_EQ(later.GetPixel(1, 2), now.GetPixel(1, 2));
+    EXPECT_EQ(later.pixels(), now.pixels());
+
+    // Sound chunks around image data the decoder cannot inflate: the size stays, the
+    // texels read as clear, nothing crashes.
+    std::vector<uint8_t> bad = good;
+    const size_t data = FindChunk(good, "IDAT") + 8;
+    std::fill(bad.begin() + static_cast<long>(data), bad.begin() + static_cast<long>(data) + 2, uint8_t{0xFF});
+    Texture2D broken;
+    ASSERT_TRUE(Texture2D::DecodeOnFirstUse(bad, broken, error)) << error;
+    EXPECT_EQ(broken.pixels().size(), 4u * 4u * 4u);
+    EXPECT_EQ(broken.GetPixel(0, 0), Color::clear());
 }
 
 }  // namespace

@@ -100,6 +100,62 @@ TEST_F(WindowedRenderTest, BackgroundIsTheFogColourAndTheBoxChangesWithItsMateri
     EXPECT_EQ(png.GetPixel(0, 0), Color::FromBytes(0x40, 0x80, 0xC0));
 }
 
+// A camera clearing to the sky: the gradient deepens from the fog colour at the horizon,
+// the sun shows where the key light comes from, and a box casts its shadow on the ground
+// beside it (gone when the key light is off).
+TEST_F(WindowedRenderTest, SkyHasItsSunAndTheKeyLightCastsShadows) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Main Camera", "position": [0, 4, -9], "rotation": [12, 0, 0],
+       "components": [{"type": "Camera", "clearFlags": 3, "backgroundColor": "#FF00FF"}]},
+      {"name": "Ground", "position": [0, -0.1, 6],
+       "components": [{"type": "MeshFilter", "primitive": "box", "size": [60, 0.2, 60]}, {"type": "MeshRenderer"}]},
+      {"name": "Box", "position": [0, 1.2, 0],
+       "components": [{"type": "MeshFilter", "primitive": "box", "size": [1, 1, 1]}, {"type": "MeshRenderer"}]}
+    ]})");
+    RenderSettingsState& env = RenderSettings::State();
+    env.fogColor = *ColorUtility::Parse("#80B0E0");
+    env.fogStartDistance = 60;
+    env.fogEndDistance = 200;
+    const Vector3 sun = Vector3{-0.5f, -0.75f, 0.45f}.normalized();
+    env.sunDirection = sun;
+    Camera* cam = Camera::main();
+    auto pixelOf = [&](Vector3 world) {
+        Vector3 s = cam->WorldToScreenPoint(world, w_, h_);
+        return At(static_cast<int>(s.x), h_ - 1 - static_cast<int>(s.y));
+    };
+    auto brightness = [](Pixel p) { return p.r + p.g + p.b; };
+    // The box's centre along the light down to the ground; a lit patch of ground away from it.
+    const Vector3 shade = Vector3{0, 1.2f, 0} + sun * (1.2f / -sun.y), lit{3.5f, 0, 0};
+    Step(2);
+    Capture();
+
+    Pixel top = At(90, 0);
+    EXPECT_LT(top.r, 0x80 - 8) << "the zenith is deeper than the horizon";
+    EXPECT_LT(top.g, 0xB0 - 8);
+    EXPECT_FALSE(top.r == 0xFF && top.b == 0xFF) << "sky, not the solid background";
+    EXPECT_LT(brightness(pixelOf(shade)), brightness(pixelOf(lit)) * 8 / 10);
+    EXPECT_GT(gl_->gl().stats().shadowCasters, 0);
+
+    // A low sun ahead shows as a bright disc in the sky, with its glow around it.
+    const Vector3 low = Vector3{-0.15f, -0.22f, -0.96f}.normalized();
+    env.sunDirection = low;
+    Step();
+    Capture();
+    const Vector3 eye = cam->transform()->position();
+    Pixel disc = pixelOf(eye - low * 100), beside = pixelOf(eye - (low + Vector3{0.12f, 0, 0}).normalized() * 100);
+    EXPECT_GT(disc.r, 235);
+    EXPECT_GT(disc.g, 235);
+    EXPECT_GT(brightness(beside), brightness(top) + 20) << "the glow brightens the sky near the sun";
+    EXPECT_LT(brightness(beside), brightness(disc));
+    env.sunDirection = sun;
+
+    // Without the key light only the ambient is left: the same everywhere on the ground.
+    env.sunIntensity = 0;
+    Step();
+    Capture();
+    EXPECT_NEAR(brightness(pixelOf(shade)), brightness(pixelOf(lit)), 3);
+}
+
 // The overlay keeps last frame's vertices while its quads stay the same: a change must
 // still show, and clear or empty quads draw nothing.
 TEST_F(WindowedRenderTest, OverlayQuadsRedrawWhenTheyChange) {
@@ -127,6 +183,59 @@ TEST_F(WindowedRenderTest, OverlayQuadsRedrawWhenTheyChange) {
         EXPECT_EQ(at(150), (std::vector<int>{0, 0, 0}));
         EXPECT_EQ(at(120), (std::vector<int>{0, 0, 0}));
         EXPECT_EQ(gl_->gl().stats().drawCalls, 1);
+    }
+}
+
+// Textures reach the screen whole at first, then only the rows marked as changed (an atlas
+// gaining a glyph); a picture drawn much smaller than itself shows the average of its
+// texels through the mip chain, whatever its size.
+TEST_F(WindowedRenderTest, TextureRowsUpdateAndSmallPicturesAverageTheirTexels) {
+    RenderFrame frame;
+    frame.width = 180;
+    frame.height = 320;
+    std::vector<uint8_t> rgba;
+    auto at = [&](int x, int yFromTop) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(yFromTop) * 180 + static_cast<size_t>(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    auto draw = [&] {
+        gl_->gl().Draw(frame);
+        ASSERT_TRUE(gl_->gl().ReadPixels(180, 320, rgba));
+    };
+
+    Texture2D page(8, 8, Color::red());
+    page.mipmaps = false;
+    page.repeat = false;
+    OverlayQuad whole;
+    whole.x1 = 180, whole.y1 = 320;
+    whole.texture = &page;
+    frame.overlay = {whole};
+    draw();
+    EXPECT_EQ(at(90, 20), (std::vector<int>{255, 0, 0}));
+    for (int y = 4; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) page.SetPixel(x, y, Color{0, 0, 1, 1});
+    page.MarkRowsModified(4, 8);
+    draw();
+    EXPECT_EQ(at(90, 20), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(at(90, 300), (std::vector<int>{0, 0, 255}));
+    page.Resize(2, 2);  // a new size is sent whole
+    for (int i = 0; i < 4; ++i) page.SetPixel(i % 2, i / 2, Color{0, 1, 0, 1});
+    draw();
+    EXPECT_EQ(at(90, 20), (std::vector<int>{0, 255, 0}));
+
+    for (auto [w, h] : {std::pair{64, 64}, std::pair{63, 33}}) {
+        Texture2D checker(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) checker.SetPixel(x, y, (x + y) % 2 ? Color::white() : Color{0, 0, 0, 1});
+        OverlayQuad small;
+        small.x0 = 10, small.y0 = 10, small.x1 = 14, small.y1 = 14;  // 4 x 4 pixels
+        small.texture = &checker;
+        frame.overlay = {small};
+        draw();
+        for (int c : at(12, 320 - 12)) {
+            EXPECT_GT(c, 90) << w << " x " << h;
+            EXPECT_LT(c, 165) << w << " x " << h;
+        }
     }
 }
 

@@ -41,6 +41,27 @@ TEST_F(EventSystemTest, TheTopmostTargetTakesThePressAndBlocksWhatLiesBelow) {
     EXPECT_EQ(bottom_, 1);
 }
 
+TEST_F(EventSystemTest, WithoutAPictureAHitTestSeesTheScreenAsItIsWhenAsked) {
+    engine_.reset();
+    EngineConfig config = MakeConfig();
+    config.drawsNothing = true;
+    engine_ = std::make_unique<Engine>(config);
+    LoadPair();
+    const Vector2 centre = WorldRect("Canvas/Bottom").center();
+    Step();
+    ASSERT_EQ(EventSystem::RaycastTopmost(centre), Find("Canvas/Top"));
+    // Moved during a frame that lays nothing out: the hit test after it still sees the move.
+    Rt("Canvas/Top")->SetAnchoredPosition({0, 400});
+    Step();
+    EXPECT_EQ(EventSystem::RaycastTopmost(centre), Find("Canvas/Bottom"));
+    Rt("Canvas/Top")->SetAnchoredPosition({0, 0});
+    Step(3);
+    EventSystem::PointerDown(PointerEventData::kHarness, centre);
+    EventSystem::PointerUp(PointerEventData::kHarness, centre);
+    EXPECT_EQ(top_, 1);
+    EXPECT_EQ(bottom_, 0);
+}
+
 TEST_F(EventSystemTest, WhatDoesNotCatchPointersLetsThemThrough) {
     struct Case {
         const char* name;
