@@ -93,6 +93,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             cl.trackPreview = args[++i];
             cl.trackPreviewFile = args[++i];
+        } else if (a == "--look-sheet") {
+            auto* v = value("--look-sheet");
+            if (!v) return std::nullopt;
+            cl.lookSheet = *v;
         } else if (a == "--ui-gallery") {
             auto* v = value("--ui-gallery");
             if (!v) return std::nullopt;
@@ -151,6 +155,10 @@ const char* CommandLine::Usage() {
            "  --report FILE      with --autoplay: write the playthrough report (JSON and summary)\n"
            "  --track-preview INDEX FILE  picture of a track from above and from the start (INDEX: 0-239\n"
            "                     or bonus0-bonus23) and exit\n"
+           "  --look-sheet FILE  play two races of each of the first ten track themes with the\n"
+           "                     bots at fixed 1/60 s steps and write one PNG of set moments\n"
+           "                     (countdown, each track camera, a wreck, the finish), the\n"
+           "                     interface left out, and exit\n"
            "  --ui-gallery FILE  render every widget in its states with sample texts to FILE and exit\n"
            "  --gallery FILE     write every car picture with its id to one PNG and exit\n"
            "  --render-test FILE render the renderer's reference picture to FILE and exit\n"

@@ -27,6 +27,7 @@ struct CommandLine {
     std::string trackPreview, trackPreviewFile;  // --track-preview INDEX FILE   // --ui-gallery FILE: every widget in its states     // --gallery FILE: every car picture on one sheet  // --render-test FILE: the renderer's reference picture
     int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the default portrait size)
     std::string menuShots;                  // --menu-shots DIR: pictures of the menus
+    std::string lookSheet;                  // --look-sheet FILE: fixed moments of races on one PNG
     std::vector<std::string> extra;  // tool modes later flags add (--render-test ...)
 
     // Returns nothing and sets `error` on a bad command line.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -13,6 +14,7 @@
 #include "data/DataManager.h"
 #include "data/DataTableChecker.h"
 #include "dev/CarGallery.h"
+#include "dev/LookSheet.h"
 #include "dev/MenuShots.h"
 #include "dev/Playthrough.h"
 #include "dev/RaceDevEntry.h"
@@ -107,6 +109,18 @@ int main(int argc, char** argv) {
     config.firstLogLine = BuildInfo::Line();
     // The menu pictures play on a made-up profile: never the player's own.
     if (!cl->menuShots.empty()) config.userDir = config.configDir = cl->menuShots + "/profile";
+    // The look sheet plays on a made-up profile too, removed once the engine has closed it.
+    struct RemoveOnExit {
+        std::string dir;
+        ~RemoveOnExit() {
+            std::error_code ignored;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+        }
+    } lookProfile;
+    if (!cl->lookSheet.empty()) {
+        config.headless = true;  // the sheet opens its own hidden window
+        config.userDir = config.configDir = lookProfile.dir = cl->lookSheet + ".profile";
+    }
     Engine engine(config);
     Debug::Log("Assets in " + engine.config().assetsRoot);
 
@@ -115,6 +129,9 @@ int main(int argc, char** argv) {
     if (!cl->uiGallery.empty()) return UiGallery::Render(engine, cl->uiGallery) ? 0 : 1;
     if (!cl->renderTest.empty()) return RenderTestCard::Render(engine, cl->renderTest) ? 0 : 1;
 
+    if (!cl->lookSheet.empty()) {
+        return DataTableChecker::CheckAndCreateDataManager() && LookSheet::Render(engine, cl->lookSheet) ? 0 : 1;
+    }
     if (!cl->menuShots.empty()) {
         if (!InstallWindow(engine, *cl, true) || !DataTableChecker::CheckAndCreateDataManager()) return 1;
         return MenuShots::Render(engine, cl->menuShots) ? 0 : 1;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "bonus/WheelDriveMyAward.h"
+#include "dev/BonusDevEntry.h"
 #include "dev/RaceDevEntry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -10,11 +13,12 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/spline/Spline.h"
+#include "platform/spline/SplineFollower.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/VirtualCamera.h"
 #include "race/GameControl.h"
-#include "race/MotorControllerMy.h"
+#include "race/CamFollow.h"
 #include "dev/PassHint.h"
 
 namespace {
@@ -64,20 +68,32 @@ int FramingCheck::FramesOut() const {
     return n;
 }
 
-bool FramingCheck::Bind() {
-    car_ = GameObject::Find("PlayerCar");
-    carBox_ = car_ ? car_->GetComponent<BoxCollider>() : nullptr;
-    GameObject* track = GameObject::Find("Track");
-    if (track) {
-        if (Transform* target = track->transform()->Find("CurvayPlayerCar/curvayTarget"))
-            motor_ = target->gameObject()->GetComponent<MotorControllerMy>();
-        hint_ = track->GetComponent<PassHint>();
-    }
-    if (GameObject* main = GameObject::Find("Main Camera")) brain_ = main->GetComponent<CameraBrain>();
+void FramingCheck::Follow(GameObject* car, GameObject* track, PassHint* hint) {
+    car_ = car;
+    carBox_ = car ? car->GetComponent<BoxCollider>() : nullptr;
+    motor_ = nullptr;
+    if (car && track)
+        if (Transform* target = track->transform()->Find("Curvay" + car->name + "/curvayTarget"))
+            motor_ = target->gameObject()->GetComponent<SplineFollower>();
+    hint_ = hint;
     strips_.clear();
     if (hint_)
         for (const PassHintEntry& e : hint_->passes) strips_.push_back({e.distance, e.halfLength});
+}
+
+bool FramingCheck::Bind() {
+    GameObject* track = GameObject::Find("Track");
+    Follow(GameObject::Find("PlayerCar"), track, track ? track->GetComponent<PassHint>() : nullptr);
+    if (GameObject* main = GameObject::Find("Main Camera")) brain_ = main->GetComponent<CameraBrain>();
     return car_ && carBox_ && motor_ && brain_;
+}
+
+bool FramingCheck::BindBonus() {
+    GameObject* rig = GameObject::Find("CameraRig");
+    rig_ = rig ? rig->GetComponent<CamFollow>() : nullptr;
+    if (GameObject* main = GameObject::Find("Main Camera")) brain_ = main->GetComponent<CameraBrain>();
+    car_ = nullptr;
+    return rig_ && brain_;
 }
 
 bool FramingCheck::ObstacleAhead(Box& out) const {
@@ -101,10 +117,23 @@ bool FramingCheck::ObstacleAhead(Box& out) const {
 }
 
 void FramingCheck::Sample() {
-    if (!car_ || !motor_ || !brain_) return;
-    GameObject* control = GameObject::Find("Control");
-    GameControl* game = control ? control->GetComponent<GameControl>() : nullptr;
-    if (!game || !game->gameGo) return;
+    if (CamFollow* rig = rig_.get()) {
+        // The bonus level: the copy the camera follows, while it drives.
+        GameObject* followed = rig->player.get();
+        if (followed != car_.get()) {
+            GameObject* track = GameObject::Find("Track");
+            Transform* line = followed && track ? track->transform()->Find("Curvay" + followed->name) : nullptr;
+            Follow(followed, track, line ? line->gameObject()->GetComponent<PassHint>() : nullptr);
+        }
+        if (!car_ || !motor_ || !brain_) return;
+        const auto* body = car_->GetComponent<WheelDriveMyAward>();
+        if (!body || !body->enabled() || motor_->AbsolutePosition() <= 0) return;
+    } else {
+        if (!car_ || !motor_ || !brain_) return;
+        GameObject* control = GameObject::Find("Control");
+        GameControl* game = control ? control->GetComponent<GameControl>() : nullptr;
+        if (!game || !game->gameGo) return;
+    }
     Camera* camera = brain_->GetComponent<Camera>();
     VirtualCamera* live = brain_->activeVirtualCamera();
     if (!camera || !live) return;
@@ -137,11 +166,29 @@ bool FramingCheck::PlayRace(Engine& engine, int race, uint64_t seed) {
     GameObject* dev = GameObject::Find("RaceDev");
     Ref<RaceRecorder> recorder = dev ? dev->GetComponent<RaceRecorder>() : nullptr;
     if (!recorder) return false;
-    const bool bound = Bind();
+    // A recorder gone with its scene ends the run undecided.
+    return PlayUntil(engine, Bind(), [&] { return !recorder || recorder->outcome().decided; }) && recorder;
+}
+
+bool FramingCheck::PlayUntil(Engine& engine, bool bound, const std::function<bool()>& decided) {
     const int maxFrames = static_cast<int>(300 / engine.config().fixedFrameTime);
-    for (int frame = 0; frame < maxFrames && recorder && !recorder->outcome().decided; ++frame) {
+    for (int frame = 0; frame < maxFrames && !decided(); ++frame) {
         engine.StepFrames(1);
         if (bound) Sample();
     }
-    return bound && recorder && recorder->outcome().decided;
+    return bound && decided();
+}
+
+bool FramingCheck::PlayBonus(Engine& engine, int bonus, uint64_t seed) {
+    BonusDevEntry::Options o;
+    o.bonus = bonus;
+    o.autoplay = true;
+    o.seed = seed;
+    if (!BonusDevEntry::Start(engine, o)) return false;
+    engine.StepFrames(1);  // the bonus scene loads
+    GameObject* dev = GameObject::Find("BonusDev");
+    Ref<BonusRecorder> recorder = dev ? dev->GetComponent<BonusRecorder>() : nullptr;
+    if (!recorder) return false;
+    // A recorder gone with its scene ends the run undecided.
+    return PlayUntil(engine, BindBonus(), [&] { return !recorder || recorder->outcome().decided; }) && recorder;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ class BoxCollider;
 class Engine;
 class CameraBrain;
 class GameObject;
-class MotorControllerMy;
+class CamFollow;
+class SplineFollower;
 class PassHint;
 
 // What the player sees of the decision: every frame of a race it projects the player's car
@@ -65,19 +67,29 @@ public:
     // Plays race `race` headless with the perfect bot through its panels, sampling every
     // frame until it is decided; false when it cannot be built or is not decided in time.
     bool PlayRace(Engine& engine, int race, uint64_t seed);
+    // The same for bonus level `bonus`: the car is the copy the camera follows, the
+    // obstacles are the hammers on its line, until all three copies have ended.
+    bool PlayBonus(Engine& engine, int bonus, uint64_t seed);
 
     // Finds the race in the current scene (the player's car, line, hints, the main camera).
     bool Bind();
+    // Finds the bonus level in the current scene (the camera rig, the main camera).
+    bool BindBonus();
     // One frame, after the camera has moved; does nothing before the start or after the finish.
     void Sample();
 
 private:
+    // Samples every frame until `decided` holds (or 300 s pass); true when it held.
+    bool PlayUntil(Engine& engine, bool bound, const std::function<bool()>& decided);
     bool ObstacleAhead(Box& out) const;
+    // Takes `car` and its line (and the line's hints) as the ones followed.
+    void Follow(GameObject* car, GameObject* track, PassHint* hint);
 
     Ref<GameObject> car_;
     Ref<BoxCollider> carBox_;
-    Ref<MotorControllerMy> motor_;
+    Ref<SplineFollower> motor_;
     Ref<PassHint> hint_;
+    Ref<CamFollow> rig_;  // bonus level: the rig's followed copy changes when one crashes
     Ref<CameraBrain> brain_;
     struct Strip {
         float distance, halfLength;  // along the player's line, from the hints

@@ -5,6 +5,7 @@
 #include "core/EventCenter.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -14,7 +15,10 @@ REGISTER_COMPONENT(CamFollow, "CamFollow") {
         .Field("player", &CamFollow::player)
         .Field("obj", &CamFollow::obj)
         .Field("rotateFollow", &CamFollow::rotateFollow)
-        .Field("offset", &CamFollow::offset);
+        .Field("offset", &CamFollow::offset)
+        .Field("settleSeconds", &CamFollow::settleSeconds)
+        .Field("settleFrom", &CamFollow::settleFrom)
+        .Field("countdown", &CamFollow::countdown);
 }
 
 namespace {
@@ -44,8 +48,11 @@ void CamFollow::Start() {
     point->SetPosition({car.x, point->position().y, car.z});
     point->SetParent(player->transform(), true);
     point->SetAsFirstSibling();
-    // The first frame starts in place rather than easing in from the scene's origin.
-    transform()->SetPosition(point->position() - offset);
+    // The first frame starts in place (or where the fly-in starts) rather than easing in
+    // from the scene's origin.
+    settling_ = settleSeconds > 0;
+    settleStart_ = point->position();
+    transform()->SetPosition(point->position() - offset + SettleOffset());
     if (rotateFollow) transform()->SetEulerAngles({0, player->transform()->eulerAngles().y, 0});
 }
 
@@ -59,10 +66,27 @@ void CamFollow::OnDestroy() {
 void CamFollow::LateUpdate() {
     if (!obj) return;
     Transform* rig = transform();
-    const Vector3 target = obj->transform()->position() - offset;
+    if (settling_) {
+        // The clock runs from the countdown's first frame; the fly-in ends early when the
+        // car drives off (a race started without a countdown). Settling onto the road is
+        // no driving off.
+        if (GameObject* shown = countdown.get(); shown && shown->activeInHierarchy()) settleCounting_ = true;
+        if (settleCounting_) settleClock_ += Time::deltaTime();
+        const Vector3 moved3 = obj->transform()->position() - settleStart_;
+        const bool moved = moved3.x * moved3.x + moved3.z * moved3.z > 0.25f;
+        if (moved || settleClock_ >= settleSeconds) settling_ = false;
+    }
+    const Vector3 target = obj->transform()->position() - offset + SettleOffset();
     const float factor = std::min(1.0f, Time::deltaTime() * static_cast<float>(slow));
     rig->SetPosition(Vector3::Lerp(rig->position(), target, factor));
     if (rotateFollow && player) rig->SetEulerAngles({0, player->transform()->eulerAngles().y, 0});
+}
+
+Vector3 CamFollow::SettleOffset() {
+    if (!settling_ || !player) return {};
+    const float k = std::clamp(settleClock_ / settleSeconds, 0.0f, 1.0f);
+    const float left = 1 - k * k * (3 - 2 * k);
+    return Quaternion::Euler({0, player->transform()->eulerAngles().y, 0}) * (settleFrom * left);
 }
 
 void CamFollow::ShowPanelAwardEnd(EventPayload) {
@@ -70,7 +94,14 @@ void CamFollow::ShowPanelAwardEnd(EventPayload) {
         GameObject* car = playerAward[i].get();
         if (!car || !HasRunningAwardBody(car)) continue;
         player = car;
-        if (obj) obj->transform()->SetParent(car->transform(), true);
+        if (obj) {
+            // Over the new car, as at the start: kept where it was, the point would hold
+            // the camera over the lane of the copy that ended.
+            Transform* point = obj->transform();
+            const Vector3 at = car->transform()->position();
+            point->SetPosition({at.x, point->position().y, at.z});
+            point->SetParent(car->transform(), true);
+        }
         return;
     }
 }

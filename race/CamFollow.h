@@ -18,6 +18,12 @@ public:
     Ref<GameObject> obj;     // the follow point
     bool rotateFollow = false;
     Vector3 offset;          // follow point minus rig position at start
+    // The fly-in of the countdown: the rig starts `settleFrom` away (metres, in the car's
+    // frame: x right, y up, z ahead) and settles into place over `settleSeconds` while the
+    // `countdown` object is shown. 0 seconds: no fly-in.
+    float settleSeconds = 0;
+    Vector3 settleFrom;
+    Ref<GameObject> countdown;
 
     void ShowPanelAwardEnd(EventPayload data);
     void ShowPanelSucceed(EventPayload data);
@@ -27,5 +33,12 @@ public:
     void OnDestroy() override;
 
 private:
+    // Where the fly-in puts the rig target this frame, relative to its resting place.
+    Vector3 SettleOffset();
+
     bool subscribed_ = false;
+    bool settling_ = false;
+    bool settleCounting_ = false;
+    float settleClock_ = 0;
+    Vector3 settleStart_;  // the follow point when the fly-in began
 };

@@ -2,7 +2,9 @@
 // frames where the player's car or the next obstacle leaves the safe area of a portrait
 // 9:16 or a landscape 16:9 screen, and a summary per camera.
 //
-//   framingreport [--from A] [--to B] [--seed N] [--all]   (--all: also tracks with no frame out)
+//   framingreport [--from A] [--to B] [--seed N] [--all] [--no-bonus]
+//   (--all: also tracks with no frame out; the 24 bonus levels follow the races unless
+//   --no-bonus)
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -18,16 +20,17 @@
 int main(int argc, char** argv) {
     int from = 0, to = 239;
     uint64_t seed = 1;
-    bool all = false;
+    bool all = false, bonus = true;
     for (int i = 1; i < argc; ++i) {
         const std::string s = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (s == "--all") all = true;
+        else if (s == "--no-bonus") bonus = false;
         else if (s == "--from" && v) from = std::atoi(argv[++i]);
         else if (s == "--to" && v) to = std::atoi(argv[++i]);
         else if (s == "--seed" && v) seed = std::strtoull(argv[++i], nullptr, 10);
         else {
-            std::fprintf(stderr, "usage: framingreport [--from A] [--to B] [--seed N] [--all]\n");
+            std::fprintf(stderr, "usage: framingreport [--from A] [--to B] [--seed N] [--all] [--no-bonus]\n");
             return 2;
         }
     }
@@ -39,10 +42,16 @@ int main(int argc, char** argv) {
         if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
         std::map<std::string, FramingCheck::Tally> total;
         int tracks = 0, tracksOut = 0;
-        for (int race = from; race <= to; ++race) {
+        // Races first, then the bonus levels ("bonus K"), each with its own tally.
+        const int bonusCount = bonus ? 24 : 0;
+        for (int k = 0; k <= to - from + bonusCount; ++k) {
+            const bool isBonus = k > to - from;
+            const int index = isBonus ? k - (to - from + 1) : from + k;
+            const std::string name = (isBonus ? "bonus " : "race ") + std::to_string(index);
             FramingCheck check;
-            if (!check.PlayRace(engine, race, seed + static_cast<uint64_t>(race))) {
-                std::printf("race %d: not played to the end\n", race);
+            const uint64_t own = seed + static_cast<uint64_t>(index);
+            if (!(isBonus ? check.PlayBonus(engine, index, own) : check.PlayRace(engine, index, own))) {
+                std::printf("%s: not played to the end\n", name.c_str());
                 status = 1;
                 continue;
             }
@@ -56,7 +65,7 @@ int main(int argc, char** argv) {
                     sum.obstacleOut[s] += t.obstacleOut[s];
                 }
                 if (t.Out() == 0 && !all) continue;
-                std::printf("race %3d %-13s frames %5d  car out %4d / %4d  obstacle out %4d / %4d\n", race, camera.c_str(),
+                std::printf("%-9s %-13s frames %5d  car out %4d / %4d  obstacle out %4d / %4d\n", name.c_str(), camera.c_str(),
                             t.frames, t.carOut[0], t.carOut[1], t.obstacleOut[0], t.obstacleOut[1]);
             }
         }

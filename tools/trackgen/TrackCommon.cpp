@@ -199,13 +199,26 @@ Node Coin(const Centerline& line, double s, float offset) {
     Node n("Gold");
     n.tag = "gold";
     n.position = Rounded(line.Surface(s, offset) + Vector3{0, 1.1f, 0});
-    n.euler = {90, static_cast<float>(line.HeadingDeg(s)), 0};  // face the oncoming car
-    n.Add(MeshFilterPrimitive("cylinder", {1.0f, 0.18f, 1.0f}));
-    n.Add(MeshRendererJson(Materials::kGold));
+    n.euler = {0, static_cast<float>(line.HeadingDeg(s)), 0};
     Json sc = Component("SphereCollider");
     sc.Set("isTrigger", true);
     sc.Set("radius", Json::Number(0.75, 3));
     n.Add(std::move(sc));
+    // The picture lives on "Spin", which the race turns about the vertical; the collider
+    // stays still. A bright rim and a deep centre read as a coin, not as a striped hazard.
+    Node& spin = n.Child("Spin");
+    Node& face = spin.Child("Face");
+    face.euler = {90, 0, 0};  // face the oncoming car
+    face.Add(MeshFilterPrimitive("cylinder", {0.95f, 0.14f, 0.95f}));
+    face.Add(MeshRendererJson(Materials::kGold));
+    Node& rim = spin.Child("Rim");
+    rim.euler = {90, 0, 0};
+    rim.Add(MeshFilterPrimitive("ring", {1.15f, 2.0f, 1.15f}));
+    rim.Add(MeshRendererJson(Materials::kGoldRim));
+    Node& centre = spin.Child("Centre");
+    centre.euler = {90, 0, 0};
+    centre.Add(MeshFilterPrimitive("cylinder", {0.42f, 0.2f, 0.42f}));
+    centre.Add(MeshRendererJson(Materials::kGoldDeep));
     return n;
 }
 
@@ -347,6 +360,20 @@ Node Gate(const std::string& name, const Centerline& line, double s, bool finish
     n.children.push_back(Prop("PostL", "box", {-(kRoadHalfWidth + 0.6f), 4.0f, 0}, {0.6f, 8.0f, 0.6f}, Materials::kFrame));
     n.children.push_back(Prop("PostR", "box", {kRoadHalfWidth + 0.6f, 4.0f, 0}, {0.6f, 8.0f, 0.6f}, Materials::kFrame));
     n.children.push_back(Prop("Banner", "box", {0, 8.0f, 0}, {2 * kRoadHalfWidth + 1.8f, 1.2f, 0.3f}, mat));
+    // The word faces both ways: the racers read it coming, the finish view looks back at it.
+    for (int side = 0; side < 2; ++side) {
+        Node& face = n.Child(side == 0 ? "TextFront" : "TextBack");
+        face.position = {0, 8.0f, side == 0 ? -0.16f : 0.16f};
+        face.euler = {0, side == 0 ? 0.0f : 180.0f, 0};
+        face.scale = {2 * kRoadHalfWidth + 1.4f, 1.1f, 1};
+        face.Add(MeshFilterPrimitive("quad", {1, 1, 1}));
+        face.Add(MeshRendererJson(mat));
+    }
+    Json banner = Component("GateBanner");
+    banner.Set("key", finish ? "gate_finish" : "gate_start");
+    banner.Set("background", finish ? "#F5F5F5" : "#FF4D6D");
+    banner.Set("letters", finish ? "#1E2433" : "#FFFFFF");
+    n.Add(std::move(banner));
     if (finish) n.children.push_back(Prop("Line", "box", {0, 0.02f, 0}, {2 * kRoadHalfWidth, 0.04f, 1.2f}, mat));
     return n;
 }
@@ -375,6 +402,8 @@ bool WriteSharedMaterials(const std::string& assetsDir) {
     ok &= Write(assetsDir, kLaser, FromHex("FF2A6D"), true);
     ok &= Write(assetsDir, kFrame, FromHex("3B4250"));
     ok &= Write(assetsDir, kGold, FromHex("FFC83A"), false, true);
+    ok &= Write(assetsDir, kGoldRim, FromHex("FFF3A6"), true);
+    ok &= Write(assetsDir, kGoldDeep, FromHex("E09A1C"), false, true);
     ok &= Write(assetsDir, kBoost, FromHex("27E1FF"), true);
     ok &= Write(assetsDir, kFinish, FromHex("F5F5F5"));
     ok &= Write(assetsDir, kBanner, FromHex("FF4D6D"));

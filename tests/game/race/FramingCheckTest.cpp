@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "dev/FramingCheck.h"
@@ -51,6 +52,17 @@ TEST(FramingCheckGeometry, BoxesInsideAndOutsideTheSafeArea) {
     EXPECT_NEAR(0.5f * (a.bottom + a.top), 0.5f, 0.02f);
 }
 
+// Each camera's frames out of one track, one failure per camera that has any; their sum.
+int ExpectNoFrameOut(const FramingCheck& check, const std::string& track) {
+    int out = 0;
+    for (const auto& [camera, t] : check.byCamera) {
+        EXPECT_EQ(t.Out(), 0) << track << ", " << camera << ": car out " << t.carOut[0] << " / " << t.carOut[1]
+                              << ", obstacle out " << t.obstacleOut[0] << " / " << t.obstacleOut[1];
+        out += t.Out();
+    }
+    return out;
+}
+
 // Every shipped race played by the perfect bot: each frame the active camera shows the
 // player's car and, on the approach, the obstacle ahead inside the safe area of a portrait
 // and a landscape screen.
@@ -66,11 +78,26 @@ TEST_F(RaceTest, EveryCameraFramesTheCarAndTheObstacleAhead) {
     for (int race = 0; race <= 239; race = race == 239 ? 240 : std::min(race + kStride, 239)) {
         FramingCheck check;
         ASSERT_TRUE(check.PlayRace(engine(), race, 1 + static_cast<uint64_t>(race))) << race;
-        for (const auto& [camera, t] : check.byCamera) {
-            EXPECT_EQ(t.Out(), 0) << "race " << race << ", " << camera << ": car out " << t.carOut[0] << " / "
-                                  << t.carOut[1] << ", obstacle out " << t.obstacleOut[0] << " / " << t.obstacleOut[1];
-            out += t.Out();
-        }
+        out += ExpectNoFrameOut(check, "race " + std::to_string(race));
+    }
+    EXPECT_EQ(out, 0);
+    ClearLogs();
+}
+
+// The 24 bonus levels the same way: the copy the camera follows (the next one once a copy
+// has ended) and the hammer ahead on its line.
+TEST_F(RaceTest, TheBonusCameraFramesTheFollowedCopyAndTheHammerAhead) {
+#ifdef LINERACER_ASSERTS
+    constexpr int kStride = 7;
+#else
+    constexpr int kStride = 1;
+#endif
+    int out = 0;
+    for (int bonus = 0; bonus <= 23; bonus = bonus == 23 ? 24 : std::min(bonus + kStride, 23)) {
+        FramingCheck check;
+        ASSERT_TRUE(check.PlayBonus(engine(), bonus, 1 + static_cast<uint64_t>(bonus))) << bonus;
+        ASSERT_FALSE(check.byCamera.empty()) << "bonus " << bonus << " was sampled";
+        out += ExpectNoFrameOut(check, "bonus " + std::to_string(bonus));
     }
     EXPECT_EQ(out, 0);
     ClearLogs();
