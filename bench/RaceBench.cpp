@@ -61,13 +61,15 @@ BENCHMARK(BM_HeadlessRace)->Arg(0)->Arg(120)->Arg(239)->Unit(benchmark::kMillise
 
 // Race to next race: the scene reload with its track, cars and panels, resources cached
 // (what the player waits for between two races), headless.
-void BM_RaceReload(benchmark::State& state) {
-    HeadlessGame game;
+// Loads race `range(0)` once (filling the caches), then times loads switching between it
+// and the next race, each with its first frame.
+void TimeReloads(benchmark::State& state, HeadlessGame& game) {
     const int first = static_cast<int>(state.range(0));
     RaceDevEntry::Options options;
     options.race = first;
     options.autoplay = true;
-    RaceDevEntry::Start(game.engine, options);  // the first load fills the caches
+    RaceDevEntry::Start(game.engine, options);
+    game.engine.StepFrames(1);
     for (auto _ : state) {
         options.race = options.race == first ? first + 1 : first;
         if (!RaceDevEntry::Start(game.engine, options)) {
@@ -76,6 +78,11 @@ void BM_RaceReload(benchmark::State& state) {
         }
         game.engine.StepFrames(1);
     }
+}
+
+void BM_RaceReload(benchmark::State& state) {
+    HeadlessGame game;
+    TimeReloads(state, game);
 }
 BENCHMARK(BM_RaceReload)->Arg(0)->Arg(120)->Arg(238)->Unit(benchmark::kMillisecond);
 
@@ -93,20 +100,7 @@ void BM_RaceReloadWindowed(benchmark::State& state) {
     }
     game.engine.SetWindow(std::move(backends.window));
     game.engine.SetRenderer(std::move(backends.renderer));
-    const int first = static_cast<int>(state.range(0));
-    RaceDevEntry::Options options;
-    options.race = first;
-    options.autoplay = true;
-    RaceDevEntry::Start(game.engine, options);
-    game.engine.StepFrames(1);
-    for (auto _ : state) {
-        options.race = options.race == first ? first + 1 : first;
-        if (!RaceDevEntry::Start(game.engine, options)) {
-            state.SkipWithError("the race cannot be built");
-            break;
-        }
-        game.engine.StepFrames(1);
-    }
+    TimeReloads(state, game);
 }
 BENCHMARK(BM_RaceReloadWindowed)->Arg(0)->Arg(120)->Arg(238)->Unit(benchmark::kMillisecond);
 

@@ -71,7 +71,9 @@ void SightLines::AddTrack(Transform* root) {
             for (Transform* c : t->children()) {
                 const std::string& name = c->gameObject()->name;
                 if (Skipped(name)) continue;
-                (*this)(c, path.empty() ? name : path + "/" + name, road || name == "Road" || name == "RunUp");
+                // The finish line is paint on the road: it counts as road, like the road under the car.
+                const bool onRoad = road || name == "Road" || name == "RunUp" || name == "Line";
+                (*this)(c, path.empty() ? name : path + "/" + name, onRoad);
             }
         }
     };

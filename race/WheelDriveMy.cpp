@@ -374,6 +374,10 @@ void WheelDriveMy::ResetPos() {
     MotorControllerMy* motor = Motor();
     if (IsPlayer() && motor) EventCenter::Broadcast(EventTypeGame::SwitchCamera, motor->nowpointsCameraID);
 
+    // The body is switched off and moved back to a checkpoint outside every obstacle zone,
+    // so the zone it was wrecked in never reports the exit: without this its charge would
+    // run on through the next obstacle.
+    slot_.isDangerous(DataManager::Instance()) = false;
     Transform* t = transform();
     const Vector3 p = t->position();
     t->SetPosition({p.x, motor ? motor->nowPointsY : p.y, p.z});

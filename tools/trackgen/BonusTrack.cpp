@@ -143,14 +143,15 @@ TrackReport BuildBonusTrack(int bonusIndex, const std::string& assetsDir) {
         n.euler = {0, static_cast<float>(line.HeadingDeg(hammers[i])), 0};
     }
 
-    // Gold: rows on every lane wherever no hammer stands.
+    // Gold: a row every few car lengths wherever no hammer stands. At 5 gold a coin a
+    // clean run of all three cars brings 200 to 400 gold, a few races' pay, not twenty.
     Node& gold = root.Child("GoldCoins");
-    for (double s = 14; s < finishS - 4; s += 3.0) {
+    for (double s = 14; s < finishS - 4; s += 9.0) {
         bool nearHammer = false;
         for (double h : hammers) nearHammer |= s > h - 12 && s < h + 8;
         if (nearHammer) continue;
         for (float lane : offsets)
-            if (rng.Chance(0.8)) gold.children.push_back(Coin(line, s, lane));
+            if (rng.Chance(0.55)) gold.children.push_back(Coin(line, s, lane));
     }
 
     Node& triggers = root.Child("Triggers");

@@ -13,22 +13,26 @@ RaceParams RaceParamsFor(int raceIndex) {
     p.d = std::clamp(p.bigLevel / 119.0, 0.0, 1.0);
     const double d = p.d;
     const double hard = p.final ? 0.04 : 0.0;  // finals: a notch up on everything timed
+    // What the player has to master rises quickly at first and levels off, while the
+    // kinds met late add their own: so the win rate falls evenly over the game.
+    const double skill = 1 - std::pow(1 - d, 1.6);
 
-    // Opponents stay below the slowest car's top speed: they win by the player's mistakes
-    // and the misjudgements of the AI table, never by raw speed. They brake about as hard
-    // as they accelerate, so arriving at full speed and driving off from rest reach the
-    // moving parts at about the same moment.
-    p.ai1.maxSpeed = static_cast<float>(12.5 + 3.6 * d + (p.final ? 0.4 : 0.0));
+    // Opponents stay below the slowest car's top speed, so a clean run wins; but late
+    // they are close enough behind that one wreck, not forgiven by a misjudgement of
+    // the AI table, loses the race. They brake about as hard as they accelerate, so
+    // arriving at full speed and driving off from rest reach the parts together.
+    p.ai1.maxSpeed = static_cast<float>(14.8 + 0.8 * skill + (p.final ? 0.1 : 0.0));
     p.ai1.accel = static_cast<float>(26 + 14 * d);
     p.ai1.decel = static_cast<float>(30 + 14 * d);
     p.ai2 = p.ai1;
     p.ai2.maxSpeed -= 0.3f;
     p.ai2.accel -= 1.0f;
 
-    p.obstacles = 2 + static_cast<int>(std::lround(9.0 * d));
-    p.lengthTarget = 360 + 760 * d;
+    p.obstacles = 2 + static_cast<int>(std::lround(6.0 * skill));
+    p.pairs = p.bigLevel < 64 ? 0 : p.bigLevel < 88 ? 1 : 2;
+    p.lengthTarget = 360 + 460 * skill;
     p.boosts = std::max(1, 3 - static_cast<int>(std::floor(2.99 * d)) - (p.final ? 1 : 0));
-    p.obstacleSpeed = 0.72 + 0.5 * std::min(1.0, d + hard);
+    p.obstacleSpeed = 0.86 + 0.24 * std::min(1.0, skill + hard);
     p.curveChance = 0.30 + 0.20 * d;
     p.hillChance = 0.20 + 0.05 * d;
     p.jumpChance = p.bigLevel >= 4 ? 0.10 + 0.12 * d : 0.0;

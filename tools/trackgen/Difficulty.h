@@ -13,6 +13,9 @@ struct RaceParams {
     double d = 0;  // difficulty 0..1
     SpeedModel ai1, ai2;
     int obstacles = 2;
+    // Of those, pairs standing close together (the second's pass zone just past the first's
+    // parts), so their windows have to be met one after the other.
+    int pairs = 0;
     double lengthTarget = 300;  // metres of road before the finish
     int boosts = 3;
     double obstacleSpeed = 0.75;  // playback speed of a typical obstacle

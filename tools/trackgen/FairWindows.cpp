@@ -185,7 +185,11 @@ FairWindowSolver::Outcome FairWindowSolver::ClosedLoop(const SpeedModel& m, cons
                                                        float triggerHalfLength, float entryFraction,
                                                        float entrySpeed, float* finalZ, int timingSeed) const {
     const float dt = timing_.frame, fixed = timing_.fixedStep;
-    float fol = zone_.start - triggerHalfLength - 1.5f;
+    // Arrivals start a fraction of a frame's travel apart, so that where a car held late
+    // comes to rest is tried all along the road, not on one grid of frame steps: one that
+    // stops just past the zone's end is released there while its lane is blocked.
+    const float spread = static_cast<float>(timingSeed) * 0.6180339887f;
+    float fol = zone_.start - triggerHalfLength - 1.5f - (spread - std::floor(spread)) * m.maxSpeed * timing_.frame;
     float v = entrySpeed;
     float body = fol - std::min(v, m.maxSpeed) * dt;
     float phase = entryFraction;
@@ -311,11 +315,16 @@ LaneAnalysis FairWindowSolver::Solve(const SpeedModel& m, float marginSeconds) c
         Windows w = RunsToWindows(Erode(good, radius), std::max(commit / period_, 0.04f));
         if (w.empty()) return result;
         bool allPass = true;
-        const int entries = 48;
+        // Dense enough that an arrival just before a window closes, held too late to stop
+        // inside the zone, is among them.
+        const int entries = 192;
         for (int k = 0; k < entries && allPass; ++k) {
             const float f = (k + 0.31f) / entries;
+            // Whether a late hold leaves a car inside the zone or just past its end depends
+            // on the body's length, and not monotonically: the real body is tried as well.
             allPass = ClosedLoop(m, w, car_.halfLength, f, m.maxSpeed, nullptr, k) == Outcome::Passed &&
-                      ClosedLoop(m, w, car_.shortHalfLength, f, m.maxSpeed, nullptr, k + 1) == Outcome::Passed;
+                      ClosedLoop(m, w, car_.shortHalfLength, f, m.maxSpeed, nullptr, k + 1) == Outcome::Passed &&
+                      ClosedLoop(m, w, car_.bodyHalfLength, f, m.maxSpeed, nullptr, k + 3) == Outcome::Passed;
             if (allPass && k % 3 == 0)
                 allPass = ClosedLoop(m, w, car_.halfLength, f, 0.5f * m.maxSpeed, nullptr, k + 2) == Outcome::Passed;
         }

@@ -11,6 +11,7 @@ struct CarBox {
     float height = 1.7f;
     float halfLength = 2.3f;
     float shortHalfLength = 1.6f;
+    float bodyHalfLength = 2.0f;  // the race scene's body itself, between the two
     float margin = 0.3f;
 };
 

@@ -52,20 +52,22 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
     Section start;
     start.length = kStartLength;
     layout.sections.push_back(start);
-    const double fixed = kStartLength + kFinishLength + p_.obstacles * (kObstaclePre + kObstaclePost);
-    const double fillerBudget = std::max(24.0 * (p_.obstacles + 1), p_.lengthTarget - fixed);
+    const int stretches = static_cast<int>(extra_.size());
+    double fixed = kStartLength + kFinishLength + stretches * (kObstaclePre + kObstaclePost);
+    for (double e : extra_) fixed += e;
+    const double fillerBudget = std::max(24.0 * (stretches + 1), p_.lengthTarget - fixed);
     double remaining = fillerBudget;
-    for (int i = 0; i <= p_.obstacles; ++i) {
-        const int gapsLeft = p_.obstacles + 1 - i;
+    for (int i = 0; i <= stretches; ++i) {
+        const int gapsLeft = stretches + 1 - i;
         double share = std::max(24.0, remaining / gapsLeft * rng_.Range(0.8, 1.2));
         // The last gap leaves room for the turn back to the first heading before the finish.
-        if (i == p_.obstacles) share = std::max(24.0, std::min(share, remaining) - FinishTurnLength(st.heading));
+        if (i == stretches) share = std::max(24.0, std::min(share, remaining) - FinishTurnLength(st.heading));
         // What this gap may borrow from the later ones for a long shape.
         const double slack = std::max(0.0, remaining - share - 30.0 * (gapsLeft - 1));
         const size_t before = layout.sections.size();
         AddFiller(layout, st, share, slack, i > 0, tame);
         for (size_t k = before; k < layout.sections.size(); ++k) remaining -= layout.sections[k].length;
-        if (i == p_.obstacles) break;
+        if (i == stretches) break;
         // Obstacles stand across the first heading at most: the track keeps leading away
         // from its start. After a hairpin the road turns back in a second one, a switchback.
         const double target = std::clamp(st.heading, -kObstacleMaxHeading, kObstacleMaxHeading);
@@ -85,7 +87,7 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
         }
         Section obs;
         obs.kind = Section::Kind::Obstacle;
-        obs.length = kObstaclePre + kObstaclePost;
+        obs.length = std::round((kObstaclePre + kObstaclePost + extra_[static_cast<size_t>(i)]) * 10) / 10;
         layout.obstacleSections.push_back(static_cast<int>(layout.sections.size()));
         layout.sections.push_back(obs);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "tools/trackgen/Centerline.h"
@@ -30,7 +31,12 @@ public:
     static constexpr double kObstacleMaxHeading = 45;  // degrees off the first heading an obstacle may stand
     static constexpr double kLeadIn = 12;        // straight before an obstacle after a hard bend or climb
 
-    LayoutPlanner(const RaceParams& params, Rng& rng) : p_(params), rng_(rng) {}
+    // `obstacleExtra`: per obstacle stretch, straight road beyond one obstacle's (a pair's
+    // second obstacle stands on it); empty: `params.obstacles` single obstacles.
+    LayoutPlanner(const RaceParams& params, Rng& rng, std::vector<double> obstacleExtra = {})
+        : p_(params), rng_(rng), extra_(std::move(obstacleExtra)) {
+        if (extra_.empty()) extra_.assign(static_cast<size_t>(p_.obstacles), 0.0);
+    }
     TrackLayout Plan();
 
     // Centre-line ranges that nothing may pass over or under.
@@ -55,5 +61,6 @@ private:
 
     const RaceParams& p_;
     Rng& rng_;
+    std::vector<double> extra_;
     double peak_ = 0;  // the height the climbs head for
 };

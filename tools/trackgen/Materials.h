@@ -12,6 +12,7 @@ inline const std::string kRoad = kDir + "Road";
 inline const std::string kHazard = kDir + "Hazard";
 inline const std::string kHazardDark = kDir + "HazardDark";
 inline const std::string kSteel = kDir + "Steel";
+inline const std::string kLaser = kDir + "Laser";
 inline const std::string kFrame = kDir + "Frame";
 inline const std::string kGold = kDir + "Gold";
 inline const std::string kGoldRim = kDir + "GoldRim";

@@ -22,10 +22,14 @@ struct BoxPart {
     Vector3 size;
     std::string material;
     std::string primitive = "box";  // Frame parts only; moving parts are boxes
+    float roll = 0;                 // degrees about Z in its pivot's space
 };
 
 struct Pivot {
-    enum class Motion { RotateX, RotateZ, SlideX };
+    // RollX slides along X by the value and turns about Z as a wheel of `rollRadius` would;
+    // Blink shows the parts while the value is 1 and removes them (colliders too) at 0,
+    // holding each key until the next one.
+    enum class Motion { RotateX, RotateY, RotateZ, SlideX, SlideY, RollX, Blink };
     std::string name;
     Vector3 position;  // in Fly space (= obstacle space while the cycle plays)
     Motion motion = Motion::RotateX;
@@ -33,11 +37,12 @@ struct Pivot {
     // the analysis samples exactly what the animator plays.
     std::vector<std::pair<float, float>> keys;
     std::vector<BoxPart> parts;
+    float rollRadius = 1;  // metres, RollX only
 };
 
 struct ObstacleKind {
     std::string name;    // template and controller name
-    std::string family;  // Hammer, Pendulum, SlidingWall, RotatingBar
+    std::string family;  // Hammer, Pendulum, SlidingWall, RotatingBar, Crusher, LaserGate, ...
     float clipLength = 2;  // seconds per cycle at playback speed 1
     std::vector<Pivot> pivots;
     std::vector<BoxPart> frame;

@@ -17,7 +17,7 @@ float StoppingReach(const SpeedModel& m) {
 }  // namespace
 
 ObstaclePlan PlanObstacle(const ObstacleKind& kind, float speed, const SpeedModel& ai1, const SpeedModel& ai2,
-                          float playerLane) {
+                          float playerLane, float marginSeconds) {
     const CarBox car;
     ObstaclePlan plan;
     for (int attempt = 0; attempt < 8; ++attempt, speed *= 0.9f) {
@@ -48,9 +48,9 @@ ObstaclePlan PlanObstacle(const ObstacleKind& kind, float speed, const SpeedMode
 
         const FairWindowSolver leftSolver(left, plan.zone, plan.period, car);
         const FairWindowSolver rightSolver(right, plan.zone, plan.period, car);
-        LaneAnalysis a1 = leftSolver.Solve(ai1);
+        LaneAnalysis a1 = leftSolver.Solve(ai1, marginSeconds);
         if (!a1.ok) continue;
-        LaneAnalysis a2 = rightSolver.Solve(ai2);
+        LaneAnalysis a2 = rightSolver.Solve(ai2, marginSeconds);
         if (!a2.ok) continue;
         plan.lane1 = a1.windows;
         plan.lane2 = a2.windows;

@@ -21,5 +21,6 @@ struct ObstaclePlan {
 
 // `playerLane`: lateral offset of the player's lane (middle in a qualifier, right in a
 // final). Slows the obstacle down, a tenth at a time, until every lane is fair.
+// `marginSeconds`: how far inside the fair phases the opponents' windows are cut.
 ObstaclePlan PlanObstacle(const ObstacleKind& kind, float speed, const SpeedModel& ai1, const SpeedModel& ai2,
-                          float playerLane);
+                          float playerLane, float marginSeconds = 0.06f);

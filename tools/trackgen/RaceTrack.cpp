@@ -79,20 +79,9 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     const RaceParams p = RaceParamsFor(raceIndex);
     const Theme& theme = ThemeFor(p.bigLevel);
     Rng rng(0x7A3C0000u + static_cast<uint64_t>(raceIndex) * 7919u);
-    const std::vector<std::string> kinds = PickKinds(p, rng);
-    const TrackLayout layout = LayoutPlanner(p, rng).Plan();
-    const Centerline line(layout.sections);
-    const auto& sections = line.sections();
-    report.length = line.length();
-    report.layoutDraws = layout.attempts;
-    report.tameLayout = layout.tame;
-    report.heightRange = line.maxHeight() - line.minHeight();
-    for (double s = 0; s <= line.length(); s += 2) {
-        report.headingMin = std::min(report.headingMin, line.HeadingDeg(s));
-        report.headingMax = std::max(report.headingMax, line.HeadingDeg(s));
-    }
     const bool qualifier = !p.final;
     const float playerLane = qualifier ? kLaneMiddle : kLaneRight;
+    const std::vector<std::string> kinds = PickKinds(p, rng);
 
     // Obstacles first: their analysis decides the zones everything else is placed around.
     struct Placed {
@@ -101,14 +90,16 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         float sta;
         ObstaclePlan plan;
         std::string name;
+        bool pairedWithNext = false;  // the next obstacle stands right behind this one
+        bool pairedWithPrevious = false;
     };
     std::vector<Placed> obstacles;
-    for (size_t i = 0; i < layout.obstacleSections.size(); ++i) {
+    for (size_t i = 0; i < kinds.size(); ++i) {
         const ObstacleKind* kind = FindObstacleKind(kinds[i]);
-        double s = sections[layout.obstacleSections[i]].start + kObstaclePre;
         bool introduced = i == 0 && kinds[i] == p.introducedKind;
         float speed = static_cast<float>(introduced ? 0.6 : p.obstacleSpeed * rng.Range(0.93, 1.07));
-        ObstaclePlan plan = PlanObstacle(*kind, speed, p.ai1, p.ai2, playerLane);
+        // Later opponents wait for the heart of a window, not its edges.
+        ObstaclePlan plan = PlanObstacle(*kind, speed, p.ai1, p.ai2, playerLane, static_cast<float>(0.06 + 0.08 * p.d));
         if (!plan.ok) {
             report.error = "track " + std::to_string(raceIndex) + ": no fair window for obstacle " +
                            std::to_string(i) + " (" + kind->name + ")";
@@ -126,7 +117,45 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
                 if (w->end[k] >= 1 && w->begin.front() <= 0 && w->begin.size() > 1) continue;
                 report.narrowestWindow = std::min(report.narrowestWindow, width);
             }
-        obstacles.push_back({kind, s, sta, plan, kind->name + std::to_string(i + 1)});
+        obstacles.push_back({kind, 0, sta, plan, kind->name + std::to_string(i + 1)});
+    }
+    // The last obstacles pair up, never the one a new kind is met at.
+    for (int k = 0, i = static_cast<int>(obstacles.size()) - 2; k < p.pairs && i >= 1; ++k, i -= 3) {
+        obstacles[i].pairedWithNext = true;
+        obstacles[i + 1].pairedWithPrevious = true;
+    }
+    // A pair's second obstacle stands so that its danger zone begins just past the first's,
+    // and a player's car still has room to stop between the two strips its parts sweep:
+    // the two cycles need not line up for a run through both at once.
+    auto pairGap = [](const ObstaclePlan& first, const ObstaclePlan& second) {
+        const float firstEnd = first.dangerEnd - CarBox{}.shortHalfLength + 0.3f;
+        const float secondStart = second.zone.start - 1.0f;
+        const float zones = firstEnd - secondStart + 1.5f;
+        const float room = first.stripMax - second.stripMin + 9.0f;
+        return std::round(std::max(zones, room) * 10.0f) / 10.0f;
+    };
+    std::vector<double> obstacleExtra;
+    for (size_t i = 0; i < obstacles.size(); ++i) {
+        if (obstacles[i].pairedWithPrevious) continue;
+        obstacleExtra.push_back(obstacles[i].pairedWithNext ? pairGap(obstacles[i].plan, obstacles[i + 1].plan) : 0.0);
+    }
+    const TrackLayout layout = LayoutPlanner(p, rng, obstacleExtra).Plan();
+    const Centerline line(layout.sections);
+    const auto& sections = line.sections();
+    report.length = line.length();
+    report.layoutDraws = layout.attempts;
+    report.tameLayout = layout.tame;
+    report.heightRange = line.maxHeight() - line.minHeight();
+    for (double s = 0; s <= line.length(); s += 2) {
+        report.headingMin = std::min(report.headingMin, line.HeadingDeg(s));
+        report.headingMax = std::max(report.headingMax, line.HeadingDeg(s));
+    }
+    for (size_t i = 0, section = 0; i < obstacles.size(); ++i) {
+        if (obstacles[i].pairedWithPrevious) {
+            obstacles[i].s = obstacles[i - 1].s + pairGap(obstacles[i - 1].plan, obstacles[i].plan);
+            continue;
+        }
+        obstacles[i].s = sections[layout.obstacleSections[section++]].start + kObstaclePre;
     }
     report.obstacles = static_cast<int>(obstacles.size());
 
@@ -179,15 +208,26 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     std::vector<CameraMark> cameras;
     cameras.push_back({kLineStart + 3, kBehind});
     int sideToggle = static_cast<int>(raceIndex % 2);
-    for (const Placed& o : obstacles) {
-        int approach = kBehind;
-        const std::string& fam = o.kind->family;
-        if (fam == "Hammer") approach = (sideToggle++ % 2) ? kLeft : kRight;
-        else if (fam == "Pendulum") approach = kAbove;
-        else if (fam == "SlidingWall") approach = (sideToggle++ % 2) ? kAbove : kLowerLeft;
-        else approach = (sideToggle++ % 2) ? kBelow : kLowerLeft;
-        cameras.push_back({o.s + o.plan.zone.start - kApproachView, approach});
-        cameras.push_back({o.s + o.plan.dangerEnd + 3, kBehind});
+    // Parts that move up and down read best from the side, parts that move across the road
+    // from above; long sweeps (the gate's leaves, the carousel) from the side.
+    auto seenFromTheSide = [](const std::string& fam) {
+        return fam == "Hammer" || fam == "Crusher" || fam == "Carousel" || fam == "SwingGate";
+    };
+    for (size_t i = 0; i < obstacles.size(); ++i) {
+        const Placed& o = obstacles[i];
+        // A pair shares one approach view, from the first one's zone to past the second.
+        if (!o.pairedWithPrevious) {
+            int approach = kBehind;
+            const std::string& fam = o.kind->family;
+            if (seenFromTheSide(fam) || (o.pairedWithNext && seenFromTheSide(obstacles[i + 1].kind->family)))
+                approach = (sideToggle++ % 2) ? kLeft : kRight;
+            else if (fam == "Pendulum") approach = kAbove;
+            else if (fam == "SlidingWall" || fam == "Piston" || fam == "Roller" || fam == "LaserGate")
+                approach = (sideToggle++ % 2) ? kAbove : kLowerLeft;
+            else approach = (sideToggle++ % 2) ? kAbove : kLowerLeft;
+            cameras.push_back({o.s + o.plan.zone.start - kApproachView, approach});
+        }
+        if (!o.pairedWithNext) cameras.push_back({o.s + o.plan.dangerEnd + 3, kBehind});
     }
     // The rotating follow camera over jumps, or over the first big bend of a track without.
     std::vector<int> showpieces = layout.jumpSections;
@@ -195,12 +235,20 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         for (size_t k = 0; k < sections.size() && showpieces.empty(); ++k)
             if (sections[k].kind == Section::Kind::Curve && std::fabs(sections[k].turnDeg) >= 25)
                 showpieces.push_back(static_cast<int>(k));
+    // Where each approach view holds: from before an obstacle's zone (a pair's first) until
+    // past its parts (a pair's second).
+    std::vector<std::pair<double, double>> approachViews;
+    for (size_t i = 0; i < obstacles.size(); ++i) {
+        const Placed& o = obstacles[i];
+        if (o.pairedWithPrevious) continue;
+        const Placed& last = o.pairedWithNext ? obstacles[i + 1] : o;
+        approachViews.emplace_back(o.s + o.plan.zone.start - kApproachView, last.s + last.plan.dangerEnd + 3);
+    }
     for (int j : showpieces) {
         // It starts once the car is clear of an obstacle just before, never on an approach.
         double from = sections[j].start - 6;
-        for (const Placed& o : obstacles)
-            if (from > o.s + o.plan.zone.start - kApproachView && from < o.s + o.plan.dangerEnd + 3)
-                from = o.s + o.plan.dangerEnd + 3;
+        for (auto [a, b] : approachViews)
+            if (from > a && from < b + 1) from = b + 1;  // after the chase view has taken over again
         if (from >= sections[j].end()) continue;
         cameras.push_back({from, -1});
         cameras.push_back({sections[j].end() + 6, kBehind});
@@ -209,7 +257,8 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     cameras.push_back({finishS - 22, kFront});
     // A return to the chase view never cuts into an obstacle's approach view.
     std::vector<double> approaches;
-    for (const Placed& o : obstacles) approaches.push_back(o.s + o.plan.zone.start - kApproachView);
+    for (const Placed& o : obstacles)
+        if (!o.pairedWithPrevious) approaches.push_back(o.s + o.plan.zone.start - kApproachView);
     std::erase_if(cameras, [&](const CameraMark& c) {
         if (c.camera != kBehind) return false;
         for (double a : approaches)
@@ -218,9 +267,11 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     });
     std::sort(cameras.begin(), cameras.end(), [](const CameraMark& a, const CameraMark& b) { return a.s < b.s; });
 
-    // Respawn checkpoints: the start, and just past every obstacle.
+    // Respawn checkpoints: the start, and just past every obstacle (past a pair's second:
+    // between the two would put a car back inside the second's pass zone).
     std::vector<double> checkpoints = {kLineStart + 4};
-    for (const Placed& o : obstacles) checkpoints.push_back(o.s + std::min<double>(o.plan.dangerEnd + 6, kObstaclePost - 1));
+    for (const Placed& o : obstacles)
+        if (!o.pairedWithNext) checkpoints.push_back(o.s + std::min<double>(o.plan.dangerEnd + 6, kObstaclePost - 1));
     auto cameraAt = [&](double s) {
         int cam = kBehind;
         for (const CameraMark& c : cameras)

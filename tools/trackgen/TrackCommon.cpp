@@ -399,6 +399,7 @@ bool WriteSharedMaterials(const std::string& assetsDir) {
     ok &= Write(assetsDir, kHazard, FromHex("E8412C"));
     ok &= Write(assetsDir, kHazardDark, FromHex("F2B623"));
     ok &= Write(assetsDir, kSteel, FromHex("8E98A3"), false, true);
+    ok &= Write(assetsDir, kLaser, FromHex("FF2A6D"), true);
     ok &= Write(assetsDir, kFrame, FromHex("3B4250"));
     ok &= Write(assetsDir, kGold, FromHex("FFC83A"), false, true);
     ok &= Write(assetsDir, kGoldRim, FromHex("FFF3A6"), true);

@@ -28,10 +28,11 @@ TEST_F(BonusDevEntryTest, TheBotPlaysGeneratedBonusLevelsToTheEnd) {
         for (const BonusRecorder::Copy& c : outcome.copies) {
             EXPECT_TRUE(c.present && c.ended) << c.name;
             EXPECT_FALSE(c.crashed) << c.name << " met a hammer";
-            EXPECT_GT(c.gold, 20) << c.name;
+            EXPECT_GT(c.gold, 5) << c.name;
             coins += c.gold;
         }
         EXPECT_EQ(outcome.awardGold, coins);
+        EXPECT_LE(5 * coins, 600) << "a bonus level pays a few races' gold";
         EXPECT_FLOAT_EQ(dm().GetGold(), goldBefore + 5.0f * static_cast<float>(coins));
         const std::string line = outcome.Line();
         EXPECT_NE(line.find("bonus " + std::to_string(bonus) + ": ended | gold PlayerCar="), std::string::npos) << line;

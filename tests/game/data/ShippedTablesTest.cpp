@@ -152,12 +152,15 @@ TEST_F(ShippedTablesTest, OpponentsGrowHarderRaceByRace) {
             EXPECT_LE(r.ai2MIN, p.ai2MIN) << i;
         }
     }
-    // Forgiving at the start: the leading opponent misjudges at least once per obstacle.
-    EXPECT_GE(d.aIData.front().ai1MIN, 1);
-    EXPECT_GE(d.aIData.front().ai2MIN, 1);
-    // Hard at the end: no mistakes are handed out.
-    EXPECT_EQ(d.aIData.back().ai1MAX, 0);
-    EXPECT_EQ(d.aIData.back().ai2MAX, 0);
+    // Forgiving at the start: a leading opponent may misjudge an obstacle's first attempts.
+    EXPECT_GE(d.aIData.front().ai1MAX, 1);
+    EXPECT_GE(d.aIData.front().ai2MAX, 1);
+    // Hard at the end: no mistake is promised, one at most is handed out.
+    EXPECT_EQ(d.aIData.back().ai1MIN, 0);
+    EXPECT_EQ(d.aIData.back().ai2MIN, 0);
+    EXPECT_LE(d.aIData.back().ai1MAX, 1);
+    EXPECT_LE(d.aIData.back().ai2MAX, 1);
+    EXPECT_LT(d.aIData.back().ai1MAX, d.aIData.front().ai1MAX);
 }
 
 }  // namespace

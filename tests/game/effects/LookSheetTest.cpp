@@ -22,7 +22,8 @@ bool ReadSheet(const std::string& path, Texture2D& out, std::vector<uint8_t>& by
     return !bytes.empty() && Texture2D::Decode(bytes, out, error);
 }
 
-// A final (race 15): a row with its countdown, its cameras and the finish. Played twice in
+// A qualifier (race 12, driven cleanly): a row with its countdown, its cameras and the
+// finish (a final's row drives into a wreck and may lose the race). Played twice in
 // fresh engines, the sheet comes out the same.
 TEST_F(RaceTest, LookSheetShowsTheRaceMomentsAndIsTheSameEveryRun) {
     const TempDir out;
@@ -35,7 +36,7 @@ TEST_F(RaceTest, LookSheetShowsTheRaceMomentsAndIsTheSameEveryRun) {
         engine_ = std::make_unique<Engine>(MakeConfig());
         std::string error;
         if (!AttachHiddenWindow(engine(), 2 * LookSheet::kCellWidth, 2 * LookSheet::kCellHeight, error)) return false;
-        return DataTableChecker::CheckAndCreateDataManager() && LookSheet::Render(engine(), png, {15});
+        return DataTableChecker::CheckAndCreateDataManager() && LookSheet::Render(engine(), png, {12});
     };
     std::string error;
     if (!AttachHiddenWindow(engine(), 8, 8, error)) GTEST_SKIP() << "no GL window: " << error;

@@ -17,6 +17,15 @@ protected:
         ai1 = Motor<MotorControllerAi1>("Ai1");
         ai2 = Motor<MotorControllerAi2>("Ai2");
     }
+    // A race with one fixed part across the first opponent's lane at `z`.
+    void LoadWithPartAt(float z) {
+        TrackOptions track;
+        Obstacle obstacle;
+        obstacle.z = z;
+        obstacle.partLanesX = {-4};
+        track.obstacles = {obstacle};
+        Load(track);
+    }
     MotorControllerAi1* ai1 = nullptr;
     MotorControllerAi2* ai2 = nullptr;
 };
@@ -75,12 +84,7 @@ TEST_F(OpponentTest, StandsStillBeforeTheStart) {
 }
 
 TEST_F(OpponentTest, WreckedWhileWaitingDrivesOffAfterRespawn) {
-    TrackOptions track;
-    Obstacle obstacle;
-    obstacle.z = 100;
-    obstacle.partLanesX = {-4};
-    track.obstacles = {obstacle};
-    Load(track);
+    LoadWithPartAt(100);
     control()->gameGo = true;
     EventCenter::Broadcast(EventTypeGame::Ai1Stop);
     EventCenter::Broadcast(EventTypeGame::Ai1Stop);
@@ -95,13 +99,29 @@ TEST_F(OpponentTest, WreckedWhileWaitingDrivesOffAfterRespawn) {
     EXPECT_GT(ai1->ai1Speed, 5);
 }
 
+// The zone a car is wrecked in never sees it leave: the respawn must forget it, or the
+// next charge would run on through whatever obstacle comes next.
+TEST_F(OpponentTest, AWreckInsideAnObstacleZoneDoesNotStretchTheNextCharge) {
+    LoadWithPartAt(100);
+    dm().chongFengSpeed = 3;
+    dm().chongFengJuLi = 20;
+    control()->gameGo = true;
+    EventCenter::Broadcast(EventTypeGame::Ai1Stop);
+    WheelDriveMy* body = FindComponent<WheelDriveMy>("Ai1");
+    ai1->SetAbsolutePosition(99);
+    ASSERT_TRUE(StepUntil([&] { return !body->enabled(); }, 2));
+    EXPECT_TRUE(dm().isDangerousAi1) << "wrecked inside the zone";
+    ASSERT_TRUE(StepUntil([&] { return body->enabled(); }, 1.2));
+    EXPECT_FALSE(dm().isDangerousAi1);
+
+    const float from = ai1->AbsolutePosition();
+    dm().kaiQiChongFengAi1 = true;
+    ASSERT_TRUE(StepUntil([&] { return !dm().kaiQiChongFengAi1; }, 3)) << "the charge never ends";
+    EXPECT_LT(ai1->AbsolutePosition(), from + 25);
+}
+
 TEST_F(OpponentTest, ChargeIgnoresHoldsAndPassesClosedObstacles) {
-    TrackOptions track;
-    Obstacle obstacle;
-    obstacle.z = 120;
-    obstacle.partLanesX = {-4};
-    track.obstacles = {obstacle};
-    Load(track);
+    LoadWithPartAt(120);
     dm().chongFengSpeed = 3;
     dm().chongFengJuLi = 20;
     control()->gameGo = true;

@@ -139,7 +139,13 @@ TEST_F(TrackTemplateTest, RaceTracksHoldWhatTheRaceLooksFor) {
             if (g->name == "jiasudai" && IsTrigger(g)) ++boosts;
         }
         if (zones < static_cast<int>(obstacles.size())) fail("fewer camera zones than obstacles");
-        if (respawns < static_cast<int>(obstacles.size()) + 1) fail("a respawn point missing");
+        // One at the start and one past every obstacle; two obstacles standing close together
+        // share the one past the second (one between them would sit in the second's zone).
+        int close = 0;
+        for (size_t k = 1; k < obstacles.size(); ++k)
+            if (Vector3::Distance(obstacles[k]->transform()->position(), obstacles[k - 1]->transform()->position()) < 40)
+                ++close;
+        if (respawns < static_cast<int>(obstacles.size()) + 1 - close) fail("a respawn point missing");
         if (boosts < 1) fail("no boost strip");
         std::vector<GameObject*> gold = Tagged(root, "gold");
         if (gold.size() < 5) fail("fewer than five gold pickups");
@@ -194,7 +200,11 @@ TEST_F(TrackTemplateTest, BonusTracksHoldWhatTheBonusLevelLooksFor) {
                     if (!WindowProblem(e.begin, e.end).empty() || e.begin.empty() || !root->transform()->Find(e.barrier))
                         fail(std::string("a bad hint on the line of ") + body);
         }
-        if (Tagged(root, "gold").size() < 60) fail("not plenty of gold");
+        // Gold to chase along the whole track, but a bonus level pays a few races' worth
+        // (5 a coin), not a big level's twenty.
+        const size_t coins = Tagged(root, "gold").size();
+        if (coins < 25) fail("not plenty of gold");
+        if (coins > 120) fail("more gold than a few races pay");
         if (Tagged(root, "barrier").size() < 2) fail("no obstacles");
         if (Named(root, "Destination").size() != 1) fail("not exactly one Destination");
     }
