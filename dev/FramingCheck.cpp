@@ -170,6 +170,13 @@ void FramingCheck::PlaceObstacles(Vector3 eye, const Box& car) {
         if ((o->position() - eye).magnitude() < kReach + 60) sight_.AddMoving(o, "Obstacles/" + o->gameObject()->name, drawn);
 }
 
+bool FramingCheck::StillToCome(const std::string& blocker, const Box& car) const {
+    constexpr std::string_view kPrefix = "Obstacles/";
+    if (!obstacles_ || blocker.rfind(kPrefix, 0) != 0) return false;
+    Transform* root = obstacles_->transform()->Find(blocker.substr(kPrefix.size()));
+    return root && Vector3::Dot(root->position() - car.center, car.rotation * Vector3::forward()) > 0;
+}
+
 bool FramingCheck::ObstacleAhead(Box& out, std::string& name) const {
     const float x = motor_->AbsolutePosition();
     Spline* line = motor_->line();
@@ -251,6 +258,11 @@ void FramingCheck::Sample() {
                 hiddenBy[what[k] + *blocker[k] + (moving && blocker[k]->rfind("Obstacles/", 0) != 0 ? " and an obstacle" : "")]++;
         if (moving) {
             t.obstacleInWay++;
+            for (int k = 0; k < 3; ++k)
+                if (hit[k] && StillToCome(*blocker[k], car)) {
+                    t.obstacleAheadInWay++;
+                    break;
+                }
         } else {
             t.carHidden += hit[0];
             t.obstacleHidden += hit[1];

@@ -92,6 +92,9 @@ public:
         // passed, as the camera follows through it) hides the car or the obstacle ahead or
         // covers the view.
         int obstacleInWay = 0;
+        // Of those, the frames where it is one still to come (ahead of the car, such as the
+        // second of a close pair), which stays drawn; the rest are parts left behind.
+        int obstacleAheadInWay = 0;
         int Out() const { return carOut[0] + carOut[1] + obstacleOut[0] + obstacleOut[1]; }
         int Hidden() const { return carHidden + obstacleHidden + covered; }
     };
@@ -124,6 +127,8 @@ private:
     bool PlayUntil(Engine& engine, bool bound, const std::function<bool()>& decided);
     // The box of the obstacle ahead and its name under the track ("Obstacles/Pendulum1").
     bool ObstacleAhead(Box& out, std::string& name) const;
+    // Whether the obstacle named `blocker` ("Obstacles/Crusher2") stands ahead of the car.
+    bool StillToCome(const std::string& blocker, const Box& car) const;
     // The obstacle whose strip the car is in, or empty.
     std::string Crossing() const;
     // Puts the obstacles near `eye` into the sight lines as they stand this frame, less the

@@ -73,11 +73,12 @@ int main(int argc, char** argv) {
                 sum.obstacleHidden += t.obstacleHidden;
                 sum.covered += t.covered;
                 sum.obstacleInWay += t.obstacleInWay;
+                sum.obstacleAheadInWay += t.obstacleAheadInWay;
                 if (t.Out() + t.Hidden() + t.obstacleInWay == 0 && !all) continue;
                 std::printf("%-9s %-13s frames %5d  car out %4d / %4d  obstacle out %4d / %4d  hidden car %4d"
-                            " obstacle %4d  covered %4d  obstacle in the way %4d\n",
+                            " obstacle %4d  covered %4d  obstacle in the way %4d (%4d ahead)\n",
                             name.c_str(), camera.c_str(), t.frames, t.carOut[0], t.carOut[1], t.obstacleOut[0],
-                            t.obstacleOut[1], t.carHidden, t.obstacleHidden, t.covered, t.obstacleInWay);
+                            t.obstacleOut[1], t.carHidden, t.obstacleHidden, t.covered, t.obstacleInWay, t.obstacleAheadInWay);
             }
             for (const auto& [what, frames] : check.hiddenBy) {
                 // Obstacles by kind ("Obstacles/Hammer"), still things one by one per track.
@@ -90,19 +91,21 @@ int main(int argc, char** argv) {
             }
         }
         std::printf("\n%d tracks, %d with frames out (figures: 9:16 / 16:9)\n", tracks, tracksOut);
-        int out = 0, hidden = 0, inWay = 0;
+        int out = 0, hidden = 0, inWay = 0, ahead = 0;
         for (const auto& [camera, t] : total) {
             std::printf("  %-13s frames %7d  car out %6d / %6d  obstacle out %6d / %6d  hidden car %6d"
-                        " obstacle %6d  covered %6d  obstacle in the way %6d\n",
+                        " obstacle %6d  covered %6d  obstacle in the way %6d (%6d ahead)\n",
                         camera.c_str(), t.frames, t.carOut[0], t.carOut[1], t.obstacleOut[0], t.obstacleOut[1],
-                        t.carHidden, t.obstacleHidden, t.covered, t.obstacleInWay);
+                        t.carHidden, t.obstacleHidden, t.covered, t.obstacleInWay, t.obstacleAheadInWay);
             out += t.Out();
             hidden += t.Hidden();
             inWay += t.obstacleInWay;
+            ahead += t.obstacleAheadInWay;
         }
         for (const auto& [what, frames] : hiddenBy) std::printf("  %s: %d frames\n", what.c_str(), frames);
-        std::printf("frames out: %d\nframes hidden: %d\nframes with another obstacle in the way (not failed): %d\n", out,
-                    hidden, inWay);
+        std::printf("frames out: %d\nframes hidden: %d\nframes with another obstacle in the way (not failed): %d, "
+                    "%d of them by one still to come\n",
+                    out, hidden, inWay, ahead);
         if (out + hidden > 0 && status == 0) status = 3;
     }
     return status;

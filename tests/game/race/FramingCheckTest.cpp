@@ -123,14 +123,17 @@ TEST(FramingCheckGeometry, ThingsCloseToTheLensCoverTheView) {
     EXPECT_FALSE(FramingCheck::Hidden(slab, view.position, car));
 }
 
-// Each camera's frames out of one track or hidden by still things (and, with `inWay`, by
-// another obstacle drawn in the way), one failure per camera that has any; their sum.
-int ExpectNoFrameOut(const FramingCheck& check, const std::string& track, bool inWay = true) {
+// Each camera's frames out of one track or hidden by still things, one failure per camera
+// that has any; their sum. The cameras that travel with the car (the chase views and the
+// turn around it) also must not show an obstacle left behind drawn in the way: that is what
+// the cutaway hides. An obstacle still to come is drawn on purpose, so it does not count.
+int ExpectNoFrameOut(const FramingCheck& check, const std::string& track) {
     int out = 0;
     for (const auto& [camera, t] : check.byCamera) {
-        if (inWay) {
-            EXPECT_EQ(t.obstacleInWay, 0) << track << ", " << camera << ": another obstacle in the way";
-            out += t.obstacleInWay;
+        if (camera == "CM3" || camera == "CMBehind" || camera == "RotateCamera") {
+            const int behind = t.obstacleInWay - t.obstacleAheadInWay;
+            EXPECT_EQ(behind, 0) << track << ", " << camera << ": an obstacle left behind in the way";
+            out += behind;
         }
         EXPECT_EQ(t.Out(), 0) << track << ", " << camera << ": car out " << t.carOut[0] << " / " << t.carOut[1]
                               << ", obstacle out " << t.obstacleOut[0] << " / " << t.obstacleOut[1];
@@ -176,9 +179,7 @@ TEST_F(RaceTest, TheBonusCameraFramesTheFollowedCopyAndTheHammerAhead) {
         FramingCheck check;
         ASSERT_TRUE(check.PlayBonus(engine(), bonus, 1 + static_cast<uint64_t>(bonus))) << bonus;
         ASSERT_FALSE(check.byCamera.empty()) << "bonus " << bonus << " was sampled";
-        // The hammers on the other copies' lines ahead still stand in front of this line's
-        // hammer now and then; they are still to come, so they stay drawn.
-        out += ExpectNoFrameOut(check, "bonus " + std::to_string(bonus), false);
+        out += ExpectNoFrameOut(check, "bonus " + std::to_string(bonus));
     }
     EXPECT_EQ(out, 0);
     ClearLogs();
