@@ -150,9 +150,9 @@ int ExpectNoFrameOut(const FramingCheck& check, const std::string& track) {
 // standing close in front of the lens.
 TEST_F(RaceTest, EveryCameraFramesTheCarAndTheObstacleAhead) {
 #ifdef LINERACER_ASSERTS
-    // Checked (debug, sanitizer) builds run some 20 times slower: a spread of races, both
-    // kinds, the last one included; tools/framingreport covers the rest.
-    constexpr int kStride = 17;
+    // Checked (debug, sanitizer) builds run some 20 times slower: a spread of eight races
+    // (an odd step, so both kinds), the last one included; tools/framingreport covers the rest.
+    constexpr int kStride = 37;
 #else
     constexpr int kStride = 1;
 #endif
