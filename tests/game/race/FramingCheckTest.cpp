@@ -150,9 +150,10 @@ int ExpectNoFrameOut(const FramingCheck& check, const std::string& track) {
 // standing close in front of the lens.
 TEST_F(RaceTest, EveryCameraFramesTheCarAndTheObstacleAhead) {
 #ifdef LINERACER_ASSERTS
-    // Checked (debug, sanitizer) builds run some 20 times slower: a spread of eight races
-    // (an odd step, so both kinds), the last one included; tools/framingreport covers the rest.
-    constexpr int kStride = 37;
+    // Checked (debug, sanitizer) builds run some 20 times slower and the sight lines cost
+    // about 20 s a race there: five races (an odd step, so both kinds), the last one
+    // included; the release suite and tools/framingreport cover every race.
+    constexpr int kStride = 79;
 #else
     constexpr int kStride = 1;
 #endif
