@@ -144,6 +144,14 @@ int ExpectNoFrameOut(const FramingCheck& check, const std::string& track) {
     return out;
 }
 
+// Every `stride`-th index from 0, and `last` always.
+std::vector<int> Spread(int last, int stride) {
+    std::vector<int> indices;
+    for (int i = 0; i < last; i += stride) indices.push_back(i);
+    indices.push_back(last);
+    return indices;
+}
+
 // Every shipped race played by the perfect bot: each frame the active camera shows the
 // player's car and, on the approach, the obstacle ahead inside the safe area of a portrait
 // and a landscape screen, with no scenery, bridge or other stretch of road hiding them or
@@ -158,7 +166,7 @@ TEST_F(RaceTest, EveryCameraFramesTheCarAndTheObstacleAhead) {
     constexpr int kStride = 1;
 #endif
     int out = 0;
-    for (int race = 0; race <= 239; race = race == 239 ? 240 : std::min(race + kStride, 239)) {
+    for (int race : Spread(239, kStride)) {
         FramingCheck check;
         ASSERT_TRUE(check.PlayRace(engine(), race, 1 + static_cast<uint64_t>(race))) << race;
         out += ExpectNoFrameOut(check, "race " + std::to_string(race));
@@ -176,7 +184,7 @@ TEST_F(RaceTest, TheBonusCameraFramesTheFollowedCopyAndTheHammerAhead) {
     constexpr int kStride = 1;
 #endif
     int out = 0;
-    for (int bonus = 0; bonus <= 23; bonus = bonus == 23 ? 24 : std::min(bonus + kStride, 23)) {
+    for (int bonus : Spread(23, kStride)) {
         FramingCheck check;
         ASSERT_TRUE(check.PlayBonus(engine(), bonus, 1 + static_cast<uint64_t>(bonus))) << bonus;
         ASSERT_FALSE(check.byCamera.empty()) << "bonus " << bonus << " was sampled";
