@@ -426,14 +426,20 @@ public:
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
         glBindVertexArray(0);
 
-        WarmUp();
+        WarmUp(GlWarmUp::Part::FirstScreen);
         return true;
     }
 
 
-    // Draws one frame of every kind once, so the driver compiles all its code for them now.
-    void WarmUp() {
-        GlWarmUp warm;
+    void WarmUpRest() override {
+        if (restWarmed_) return;
+        restWarmed_ = true;
+        WarmUp(GlWarmUp::Part::Rest);
+    }
+
+    // Draws frames of every kind in `part` once, so the driver compiles its code for them now.
+    void WarmUp(GlWarmUp::Part part) {
+        GlWarmUp warm(part);
         Draw(warm.frame());
         glFinish();
         glClearColor(0, 0, 0, 1);
@@ -893,6 +899,7 @@ private:
     std::vector<OverlayRun> overlayRuns_;
     size_t overlayIndexQuads_ = 0;
     bool overlayValid_ = false;
+    bool restWarmed_ = false;
     Stats stats_;
 };
 

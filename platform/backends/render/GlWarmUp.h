@@ -5,11 +5,15 @@
 #include "platform/render/Texture2D.h"
 
 // A software driver compiles each combination of shader, blending, depth and sampler state
-// when it is first drawn: tens of milliseconds each. This is one tiny frame of every kind
-// the game draws; drawing it while loading moves all of that out of the game's frames.
+// when it is first drawn: tens of milliseconds each. These are tiny frames of every kind
+// the game draws; drawing them while loading moves all of that out of the game's frames.
+// The first part holds what a menu screen draws and is drawn before the first frame; the
+// rest (blended meshes, particles) only races need, so it waits until the first frame is
+// on screen.
 class GlWarmUp {
 public:
-    GlWarmUp();
+    enum class Part { FirstScreen, Rest };
+    explicit GlWarmUp(Part part);
     GlWarmUp(const GlWarmUp&) = delete;
     GlWarmUp& operator=(const GlWarmUp&) = delete;
 
