@@ -9,10 +9,19 @@
 #include "platform/backends/render/SdlWindow.h"
 
 SdlBackends CreateSdlBackends(const SdlWindowOptions& options) {
-    SdlBackends out;
+    std::string error;
     auto context = SdlContext::Open(options.title, options.width, options.height, options.fullscreen, options.vsync,
-                                    options.hidden, out.error);
-    if (!context) return out;
+                                    options.hidden, error);
+    if (!context) {
+        SdlBackends failed;
+        failed.error = error;
+        return failed;
+    }
+    return CreateSdlBackends(std::move(context));
+}
+
+SdlBackends CreateSdlBackends(std::shared_ptr<SdlContext> context) {
+    SdlBackends out;
     out.videoDriver = context->videoDriver();
     context->DisplaySize(out.displayWidth, out.displayHeight);
     auto gl = GlRenderer::Create(out.error);

@@ -29,6 +29,9 @@ struct SdlBackends {
 };
 
 SdlBackends CreateSdlBackends(const SdlWindowOptions& options = {});
+class SdlContext;
+// The same for a window already open, its context current on the calling thread.
+SdlBackends CreateSdlBackends(std::shared_ptr<SdlContext> context);
 
 class Engine;
 class GlRenderBackend;
