@@ -1,6 +1,8 @@
 #include "platform/render/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cmath>
 #include <cstring>
 
@@ -20,7 +22,12 @@
 
 namespace {
 
-uint64_t g_nextUid = 1;
+// Pictures and meshes may be made on the thread that opens the window (its warm-up).
+std::atomic<uint64_t> g_nextUid{1};
+std::mutex& ReleasedLock() {
+    static auto* lock = new std::mutex();  // leaked with the list below
+    return *lock;
+}
 std::vector<uint64_t>& Released() {
     // Leaked on purpose: textures may die during static teardown.
     static auto* released = new std::vector<uint64_t>();
@@ -40,7 +47,10 @@ Texture2D::Texture2D(int width, int height, Color fill) : uid_(g_nextUid++) {
 }
 
 Texture2D::~Texture2D() {
-    if (uploaded_) Released().push_back(uid_);
+    if (uploaded_) {
+        std::lock_guard<std::mutex> hold(ReleasedLock());
+        Released().push_back(uid_);
+    }
 }
 
 void Texture2D::MarkRowsModified(int top, int bottom) {
@@ -165,6 +175,7 @@ void Texture2D::DecodeNow() const {
 
 std::vector<uint64_t> Texture2D::TakeReleasedUids() {
     std::vector<uint64_t> out;
+    std::lock_guard<std::mutex> hold(ReleasedLock());
     out.swap(Released());
     return out;
 }

@@ -17,15 +17,19 @@ SdlBackends CreateSdlBackends(const SdlWindowOptions& options) {
         failed.error = error;
         return failed;
     }
-    return CreateSdlBackends(std::move(context));
+    auto gl = GlRenderer::Create(error);
+    if (!gl) {
+        SdlBackends failed;
+        failed.error = error;
+        return failed;
+    }
+    return CreateSdlBackends(std::move(context), std::move(gl));
 }
 
-SdlBackends CreateSdlBackends(std::shared_ptr<SdlContext> context) {
+SdlBackends CreateSdlBackends(std::shared_ptr<SdlContext> context, std::unique_ptr<GlRenderer> gl) {
     SdlBackends out;
     out.videoDriver = context->videoDriver();
     context->DisplaySize(out.displayWidth, out.displayHeight);
-    auto gl = GlRenderer::Create(out.error);
-    if (!gl) return out;
     out.window = std::make_unique<SdlWindow>(context);
     out.renderer = std::make_unique<GlRenderBackend>(context, std::move(gl));
     return out;

@@ -1,5 +1,6 @@
 #include "platform/backends/render/SdlWindowOpening.h"
 
+#include "platform/backends/render/GlRenderer.h"
 #include "platform/backends/render/SdlContext.h"
 
 SdlWindowOpening::SdlWindowOpening(const SdlWindowOptions& options)
@@ -7,22 +8,29 @@ SdlWindowOpening::SdlWindowOpening(const SdlWindowOptions& options)
           Opened out;
           out.context = SdlContext::Open(options.title, options.width, options.height, options.fullscreen, options.vsync,
                                          options.hidden, out.error);
+          if (!out.context) return out;
+          out.renderer = GlRenderer::Create(out.error);
           // The context moves to the thread that draws.
-          if (out.context) out.context->ReleaseCurrent();
+          out.context->ReleaseCurrent();
           return out;
       })) {}
 
 SdlWindowOpening::~SdlWindowOpening() {
-    if (opened_.valid()) opened_.wait();
+    if (!opened_.valid()) return;
+    // Never finished: the renderer's GL objects die in their context.
+    Opened opened = opened_.get();
+    if (!opened.renderer) return;
+    opened.context->MakeCurrent();
+    opened.renderer.reset();
 }
 
 SdlBackends SdlWindowOpening::Finish() {
     Opened opened = opened_.get();
-    if (!opened.context) {
+    if (!opened.context || !opened.renderer) {
         SdlBackends failed;
         failed.error = opened.error;
         return failed;
     }
     opened.context->MakeCurrent();
-    return CreateSdlBackends(std::move(opened.context));
+    return CreateSdlBackends(std::move(opened.context), std::move(opened.renderer));
 }

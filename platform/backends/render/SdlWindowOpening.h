@@ -5,13 +5,14 @@
 
 #include "platform/backends/render/SdlBackends.h"
 
+class GlRenderer;
 class SdlContext;
 
-// Opens the window and its GL context on a thread of its own (SDL's video start and the GL
-// driver's load take tens of milliseconds) while the caller loads the first scene. That
-// thread makes SDL video calls only; the caller makes none until Finish(), which makes the
-// context current on the calling thread and adds the renderer there, so every engine
-// object is still made on one thread.
+// Opens the window, its GL context and the renderer (with its warm-up) on a thread of its
+// own while the caller loads the first scene: SDL's video start, the GL driver's load and
+// the warm-up take about 100 ms. The caller makes no SDL video or GL call until Finish(),
+// which hands the context over to the calling thread. Besides the renderer's own pictures
+// and meshes, that thread touches no engine state.
 class SdlWindowOpening {
 public:
     explicit SdlWindowOpening(const SdlWindowOptions& options);
@@ -25,6 +26,7 @@ public:
 private:
     struct Opened {
         std::shared_ptr<SdlContext> context;
+        std::unique_ptr<GlRenderer> renderer;
         std::string error;
     };
     std::future<Opened> opened_;
