@@ -1,5 +1,7 @@
 #include "platform/backends/render/SdlWindowOpening.h"
 
+#include <SDL2/SDL.h>
+
 #include "platform/backends/render/GlRenderer.h"
 #include "platform/backends/render/SdlContext.h"
 
@@ -8,10 +10,14 @@ SdlWindowOpening::SdlWindowOpening(const SdlWindowOptions& options)
           Opened out;
           out.context = SdlContext::Open(options.title, options.width, options.height, options.fullscreen, options.vsync,
                                          options.hidden, out.error);
-          if (!out.context) return out;
-          out.renderer = GlRenderer::Create(out.error);
-          // The context moves to the thread that draws.
-          out.context->ReleaseCurrent();
+          if (out.context) {
+              out.renderer = GlRenderer::Create(out.error);
+              // The context moves to the thread that draws.
+              out.context->ReleaseCurrent();
+          }
+          // SDL keeps per-thread state (the current context, the error text) that only its
+          // own threads free when they end.
+          SDL_TLSCleanup();
           return out;
       })) {}
 

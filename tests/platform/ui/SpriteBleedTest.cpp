@@ -6,7 +6,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -109,8 +108,9 @@ TEST(SpriteBleedTest, GeneratedPicturesShipBledAndSaySo) {
                 for (int x = 1; x + 1 < w; ++x) {
                     const uint8_t* p = at(x, y);
                     if (p[3] != 0 || (p[0] | p[1] | p[2])) continue;
-                    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                        const uint8_t* q = at(x + dx, y + dy);
+                    constexpr int kSides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                    for (const auto& side : kSides) {
+                        const uint8_t* q = at(x + side[0], y + side[1]);
                         if (q[3] == 255 && std::max({q[0], q[1], q[2]}) >= 64) {
                             ++fringe;
                             break;
