@@ -164,7 +164,9 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
     const double sBendChance = tame || p_.bigLevel < 2 ? 0 : 0.12 + 0.12 * d;
     auto push = [&](Section sec) {
         sec.length = Round1(sec.length);
-        if (sec.kind == Section::Kind::Jump) layout.jumpSections.push_back(static_cast<int>(layout.sections.size()));
+        if (sec.kind == Section::Kind::Jump || sec.kind == Section::Kind::Drop)
+            layout.jumpSections.push_back(static_cast<int>(layout.sections.size()));
+        if (sec.kind == Section::Kind::Drop) layout.dropSections.push_back(static_cast<int>(layout.sections.size()));
         layout.sections.push_back(sec);
         used += sec.length;
     };
@@ -198,6 +200,25 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
                 push(run);
                 continue;
             }
+        }
+        // A drop: the cars leave the lip for a few tenths of a second. A straight follows,
+        // so no obstacle's approach view or pass zone reaches back over it.
+        const int mostDrops = p_.bigLevel >= 80 ? 2 : 1;
+        if (!tame && allowJump && p_.bigLevel >= kFirstDropLevel && st.drops < mostDrops &&
+            room >= DropShape::kLength + kAfterDrop && rng_.Chance(0.1 + 0.2 * d)) {
+            Section sec;
+            sec.kind = Section::Kind::Drop;
+            sec.rise = rng_.Range(0.3, 0.4);
+            sec.fall = rng_.Range(0.64, 0.88);  // about a metre's fall, 0.3 s of flight
+            sec.length = DropShape::kLength;
+            st.height += DropShape::Change(sec);
+            st.drops++;
+            slack = std::max(0.0, slack - std::max(0.0, sec.length + kAfterDrop - left));
+            push(sec);
+            Section after;
+            after.length = kAfterDrop;
+            push(after);
+            continue;
         }
         if (shapeRoll < hairpinChance && room >= 80) {
             const double radius = rng_.Range(kTightest, kTightest + 4);

@@ -29,7 +29,8 @@ double MarkerSpacing(Section::Kind kind) {
         case Section::Kind::Curve: return 3.0;
         case Section::Kind::Hill:
         case Section::Kind::Ramp: return 4.0;
-        case Section::Kind::Jump: return 1.5;
+        case Section::Kind::Jump:
+        case Section::Kind::Drop: return 1.5;
     }
     return 4.0;
 }
@@ -42,6 +43,7 @@ double RowSpacing(Section::Kind kind) {
         case Section::Kind::Hill:
         case Section::Kind::Ramp: return 3.0;
         case Section::Kind::Jump: return 1.0;
+        case Section::Kind::Drop: return 0.4;  // the lip and the face stay sharp
     }
     return 3.0;
 }
