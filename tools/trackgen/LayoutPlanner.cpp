@@ -201,25 +201,6 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
                 continue;
             }
         }
-        // A drop: the cars leave the lip for a few tenths of a second. A straight follows,
-        // so no obstacle's approach view or pass zone reaches back over it.
-        const int mostDrops = p_.bigLevel >= 80 ? 2 : 1;
-        if (!tame && allowJump && p_.bigLevel >= kFirstDropLevel && st.drops < mostDrops &&
-            room >= DropShape::kLength + kAfterDrop && rng_.Chance(0.1 + 0.2 * d)) {
-            Section sec;
-            sec.kind = Section::Kind::Drop;
-            sec.rise = rng_.Range(0.3, 0.4);
-            sec.fall = rng_.Range(0.64, 0.88);  // about a metre's fall, 0.3 s of flight
-            sec.length = DropShape::kLength;
-            st.height += DropShape::Change(sec);
-            st.drops++;
-            slack = std::max(0.0, slack - std::max(0.0, sec.length + kAfterDrop - left));
-            push(sec);
-            Section after;
-            after.length = kAfterDrop;
-            push(after);
-            continue;
-        }
         if (shapeRoll < hairpinChance && room >= 80) {
             const double radius = rng_.Range(kTightest, kTightest + 4);
             double turn = rng_.Range(110, 180);
@@ -244,6 +225,25 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
                 push(b);
                 continue;
             }
+        }
+        // A drop: the cars leave the lip for a few tenths of a second. A straight follows,
+        // so no obstacle's approach view or pass zone reaches back over it.
+        const int mostDrops = p_.bigLevel >= 80 ? 2 : 1;
+        if (!tame && allowJump && p_.bigLevel >= kFirstDropLevel && st.drops < mostDrops &&
+            room >= DropShape::kLength + kAfterDrop && rng_.Chance(0.1 + 0.2 * d)) {
+            Section sec;
+            sec.kind = Section::Kind::Drop;
+            sec.rise = rng_.Range(0.3, 0.4);
+            sec.fall = rng_.Range(0.64, 0.88);  // about a metre's fall, 0.3 s of flight
+            sec.length = DropShape::kLength;
+            st.height += DropShape::Change(sec);
+            st.drops++;
+            slack = std::max(0.0, slack - std::max(0.0, sec.length + kAfterDrop - left));
+            push(sec);
+            Section after;
+            after.length = kAfterDrop;
+            push(after);
+            continue;
         }
         const double roll = rng_.Uniform();
         if (allowJump && !jumped && roll < p_.jumpChance && left >= 24) {

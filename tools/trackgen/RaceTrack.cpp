@@ -389,7 +389,7 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         Node strip = RoadTrigger("jiasudai", line, at, 3.0f, 2.0f);
         Node& look = strip.Child("Strip");
         look.position = {0, 0.03f, 0};
-        look.Add(MeshFilterPrimitive("box", {2 * kRoadHalfWidth - 0.4f, 0.05f, 3.0f}));
+        look.Add(MeshFilterPrimitive("box", {2 * RoadHalfWidth(line, at) - 0.4f, 0.05f, 3.0f}));
         look.Add(MeshRendererJson(Materials::kBoost));
         triggers.children.push_back(std::move(strip));
     }

@@ -321,3 +321,43 @@ TEST_F(TrackShapeTest, EveryDropLandsOnLevelRoadInEveryLaneAwayFromObstacles) {
     EXPECT_GT(drops, tracks) << "more later";
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
 }
+
+// A bridge over water or lava keeps just the three lanes and their kerbs: the deck ends
+// and the railings stand close outside the outer lanes' cars, never over them.
+TEST_F(TrackShapeTest, BridgesAreNarrowDecksWithRailingsCloseOutsideTheLanes) {
+    std::vector<std::string> problems;
+    int bridges = 0;
+    for (int i = 0; i < kRaceCount; ++i) {
+        GameObject* root = LoadTrack("LevelDesign/Track" + std::to_string(i));
+        if (!root) continue;
+        Transform* all = root->transform()->Find("Scenery/Bridges");
+        if (!all || all->childCount() == 0) continue;
+        root->transform()->Find("Obstacles")->gameObject()->SetActive(false);
+        Step(1);
+        for (Transform* bridge : all->children()) {
+            ++bridges;
+            const std::string where = "Track" + std::to_string(i) + " bridge " + std::to_string(bridges);
+            float railY = 0;
+            for (Transform* part : bridge->children()) {
+                if (part->gameObject()->name != "Rail") continue;
+                const float x = std::fabs(part->localPosition().x);
+                railY = part->position().y;
+                // The outer lane's car (1.8 m wide) keeps 0.3 m from the rail; the rail stands on the deck's edge.
+                if (x < 3.2f + 0.9f + 0.3f || x > 5.0f) problems.push_back(where + ": a rail " + std::to_string(x) + " m out");
+            }
+            if (railY == 0) {
+                problems.push_back(where + ": no railings");
+                continue;
+            }
+            const Vector3 middle{bridge->position().x, railY, bridge->position().z};
+            const Vector3 across = bridge->right();
+            float y = 0;
+            for (float x : {-4.3f, -3.2f, 0.0f, 3.2f, 4.3f})
+                if (!RoadUnder(middle + across * x, y)) problems.push_back(where + ": no deck " + std::to_string(x) + " m across");
+            for (float x : {-5.2f, 5.2f})
+                if (RoadUnder(middle + across * x, y)) problems.push_back(where + ": road " + std::to_string(x) + " m across, beyond the rail");
+        }
+    }
+    EXPECT_GE(bridges, 10);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+}
