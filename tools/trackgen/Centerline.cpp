@@ -83,14 +83,15 @@ double Centerline::LocalHeight(const Section& sec, double u) const {
 
 double DropShape::Height(const Section& sec, double x) {
     // The grade runs linearly between the corners below; the height is its integral.
-    const double k = LipGrade(sec), m = -sec.fall;
-    const double corners[5][2] = {{0, 0},
-                                  {kKicker, k},
+    const double k = KickerGrade(sec), m = -sec.fall;
+    const double corners[6][2] = {{0, 0},
+                                  {0.5 * kKicker, k},
+                                  {kKicker, 0},
                                   {kKicker + kBreak, m},
                                   {kKicker + kBreak + kFace, m},
                                   {kKicker + kBreak + kFace + kLevelOut, 0}};
     double y = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const double a = corners[i][0], b = corners[i + 1][0];
         const double ga = corners[i][1], gb = corners[i + 1][1];
         if (x <= a) return y;

@@ -24,10 +24,10 @@ struct Section {
     double end() const { return start + length; }
 };
 
-// A drop: a kicker up to a lip, then the road falls away steeply to a level landing about
-// a metre lower. Cars leave the lip horizontally and come down on level road, so each
-// lands as softly as the next whatever its speed (the fall alone sets the landing speed);
-// slow ones roll down the face.
+// A drop: a kicker up to a level lip, then the road falls away steeply to a level landing
+// about a metre lower. Cars leave the lip level and come down on level road, so each lands
+// as softly as the next whatever its speed (the fall alone sets the landing speed); slow
+// ones roll down the face.
 struct DropShape {
     static constexpr double kKicker = 9;     // metres from the start to the lip
     static constexpr double kBreak = 1.0;    // metres over which the grade breaks at the lip
@@ -35,7 +35,9 @@ struct DropShape {
     static constexpr double kLevelOut = 0.7; // metres back to level road
     static constexpr double kLanding = 14;   // level road in the stretch, where even a charged car lands
     static constexpr double kLength = kKicker + kBreak + kFace + kLevelOut + kLanding;
-    static double LipGrade(const Section& sec) { return 2 * sec.rise / kKicker; }
+    // The kicker is steepest half-way up and level at the lip, so a car leaves the lip
+    // flying level at any speed.
+    static double KickerGrade(const Section& sec) { return 2 * sec.rise / kKicker; }
     // Height over the section's start `x` metres into it.
     static double Height(const Section& sec, double x);
     static double Change(const Section& sec) { return Height(sec, sec.length); }

@@ -13,7 +13,7 @@ constexpr int kDraws = 40;
 // under 3 degrees a metre, which its racing line takes smoothly.
 constexpr double kTightest = 24;
 constexpr double kLoopOverrun = 160;
-constexpr double kMostBank = 4;  // degrees
+constexpr double kMostBank = 10;  // degrees
 constexpr double kFinishSlack = 6;  // degrees off the first heading the finish may stand
 
 double Round1(double v) { return std::round(v * 10) / 10; }
@@ -145,9 +145,9 @@ Section LayoutPlanner::Bend(State& st, double turnDeg, double radius, bool tame)
     sec.turnDeg = turnDeg;
     // The curvature of a bend peaks at twice its mean: radius = length / (2 x turn).
     sec.length = Round1(std::max(30.0, 2 * radius * std::fabs(turnDeg) * kRad));
-    // Bank into the bend, more for tighter ones; gentle sweeps stay flat.
+    // Bank into the bend, more for tighter ones (10 degrees at the tightest); gentle sweeps stay flat.
     const double sharpest = sec.length / (2 * std::fabs(turnDeg) * kRad);
-    if (!tame && std::fabs(turnDeg) >= 20) sec.bankDeg = std::copysign(std::min(kMostBank, 150.0 / sharpest), turnDeg);
+    if (!tame && std::fabs(turnDeg) >= 20) sec.bankDeg = std::copysign(std::min(kMostBank, 250.0 / sharpest), turnDeg);
     const double grade = 0.07 + 0.05 * p_.d;
     if (!tame && rng_.Chance(0.6 + 0.4 * p_.d)) sec.rise = Rise(st, sec.length, grade);
     st.heading += sec.turnDeg;
