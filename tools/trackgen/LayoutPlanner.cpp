@@ -283,7 +283,7 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
             Section sec;
             sec.length = std::clamp(left, 14.0, 36.0);
             // A long enough straight high above the ground may be a bridge.
-            sec.bridge = !tame && sec.length >= 30 && rng_.Chance(0.5);
+            sec.bridge = !tame && sec.length >= 30 && rng_.Chance(0.7);
             push(sec);
         }
     }
