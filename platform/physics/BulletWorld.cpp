@@ -110,6 +110,13 @@ BulletWorld::BulletWorld() {
     world.setForceUpdateAllAabbs(false);
 }
 
+btDefaultCollisionConstructionInfo BulletWorld::PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 BulletWorld::~BulletWorld() {
     for (auto& c : colliders) DropObject(*c);
     for (auto& b : bodies) DropBody(*b);

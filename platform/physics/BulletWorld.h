@@ -18,7 +18,7 @@ class Transform;
 // after each step. Internal to platform/physics; the world's interface is PhysicsWorld.
 class BulletWorld {
 public:
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -44,6 +44,11 @@ public:
 
     BulletWorld();
     ~BulletWorld();
+
+    // Bullet's default pools hold 4,096 contact manifolds and pair algorithms, laid out
+    // at every scene load; a race keeps a few dozen. Past the pools Bullet allocates
+    // from the heap, so nothing else changes.
+    static btDefaultCollisionConstructionInfo PoolSizes();
 
     // ---- building ----
 
