@@ -9,6 +9,7 @@
 namespace {
 // The full parser's limit: a container opened inside 256 others is refused.
 constexpr size_t kMaxDepth = 256;
+constexpr size_t kFirstMembers = 4, kFirstItems = 4;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -65,6 +66,9 @@ bool JsonReader::Value(JsonValue& out, size_t depth) {
             out.type_ = JsonValue::Type::Object;
             SkipSpace();
             if (p_ < end_ && *p_ == '}') { ++p_; return true; }
+            // Room for a typical object and a vector's three numbers, so most
+            // containers are allocated once instead of once per doubling.
+            out.members_.reserve(kFirstMembers);
             for (;;) {
                 if (p_ >= end_ || *p_ != '"') return false;
                 auto& member = out.members_.emplace_back();
@@ -88,6 +92,7 @@ bool JsonReader::Value(JsonValue& out, size_t depth) {
             out.type_ = JsonValue::Type::Array;
             SkipSpace();
             if (p_ < end_ && *p_ == ']') { ++p_; return true; }
+            out.items_.reserve(kFirstItems);
             for (;;) {
                 if (!Value(out.items_.emplace_back(), depth + 1)) return false;
                 SkipSpace();
