@@ -57,6 +57,28 @@ bool JsonReader::Literal(std::string_view word) {
     return true;
 }
 
+// The elements of a container up to its closing bracket, separated by commas.
+template <typename ReadOne>
+bool JsonReader::Elements(char close, ReadOne readOne) {
+    SkipSpace();
+    if (p_ < end_ && *p_ == close) {
+        ++p_;
+        return true;
+    }
+    for (;;) {
+        if (!readOne()) return false;
+        SkipSpace();
+        if (p_ >= end_) return false;
+        if (*p_ == close) {
+            ++p_;
+            return true;
+        }
+        if (*p_ != ',') return false;
+        ++p_;
+        SkipSpace();
+    }
+}
+
 bool JsonReader::Value(JsonValue& out, size_t depth) {
     if (p_ >= end_) return false;
     switch (*p_) {
@@ -64,44 +86,29 @@ bool JsonReader::Value(JsonValue& out, size_t depth) {
             if (depth >= kMaxDepth) return false;
             ++p_;
             out.type_ = JsonValue::Type::Object;
-            SkipSpace();
-            if (p_ < end_ && *p_ == '}') { ++p_; return true; }
-            // Room for a typical object and a vector's three numbers, so most
-            // containers are allocated once instead of once per doubling.
-            out.members_.reserve(kFirstMembers);
-            for (;;) {
+            auto& members = out.members_;
+            return Elements('}', [&] {
+                // Room for a typical object, so most are allocated once, not once per doubling.
+                if (members.empty()) members.reserve(kFirstMembers);
                 if (p_ >= end_ || *p_ != '"') return false;
-                auto& member = out.members_.emplace_back();
+                auto& member = members.emplace_back();
                 if (!String(member.first)) return false;
                 SkipSpace();
                 if (p_ >= end_ || *p_ != ':') return false;
                 ++p_;
                 SkipSpace();
-                if (!Value(member.second, depth + 1)) return false;
-                SkipSpace();
-                if (p_ >= end_) return false;
-                if (*p_ == '}') { ++p_; return true; }
-                if (*p_ != ',') return false;
-                ++p_;
-                SkipSpace();
-            }
+                return Value(member.second, depth + 1);
+            });
         }
         case '[': {
             if (depth >= kMaxDepth) return false;
             ++p_;
             out.type_ = JsonValue::Type::Array;
-            SkipSpace();
-            if (p_ < end_ && *p_ == ']') { ++p_; return true; }
-            out.items_.reserve(kFirstItems);
-            for (;;) {
-                if (!Value(out.items_.emplace_back(), depth + 1)) return false;
-                SkipSpace();
-                if (p_ >= end_) return false;
-                if (*p_ == ']') { ++p_; return true; }
-                if (*p_ != ',') return false;
-                ++p_;
-                SkipSpace();
-            }
+            auto& items = out.items_;
+            return Elements(']', [&] {
+                if (items.empty()) items.reserve(kFirstItems);  // a vector's three numbers fit
+                return Value(items.emplace_back(), depth + 1);
+            });
         }
         case '"':
             out.type_ = JsonValue::Type::String;

@@ -15,6 +15,8 @@ public:
 private:
     explicit JsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
     bool Value(JsonValue& out, size_t depth);
+    template <typename ReadOne>
+    bool Elements(char close, ReadOne readOne);
     bool String(std::string& out);
     bool Number(JsonValue& out);
     bool Literal(std::string_view word);
