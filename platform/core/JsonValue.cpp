@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonReader.h"
+
 namespace {
 // Deeper documents are refused: nothing the game reads nests beyond a few levels, and a
 // deep tree would exhaust the stack when it is destroyed or written.
@@ -104,6 +106,9 @@ JsonValue JsonValue::MakeArray() { JsonValue v; v.type_ = Type::Array; return v;
 JsonValue JsonValue::MakeObject() { JsonValue v; v.type_ = Type::Object; return v; }
 
 JsonValue JsonValue::Parse(std::string_view text, std::string* error) {
+    // Content is almost always well-formed: the quick reader takes it, and the full parser
+    // runs only for what it gives up on, where it also words the error.
+    if (JsonValue quick; JsonReader::Read(text, quick)) return quick;
     JsonBuilder builder;
     bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true);
     if (ok) return std::move(builder.root);

@@ -54,6 +54,7 @@ public:
 
 private:
     friend class JsonBuilder;
+    friend class JsonReader;
     Type type_ = Type::Null;
     bool bool_ = false;
     int64_t int_ = 0;

@@ -85,19 +85,24 @@ public:
     bool ok() const { return errors_ == 0; }
 
     // FieldReader, used while checking values.
-    void Error(const std::string& message) override { Fail(path_, field_.empty() ? message : "field \"" + field_ + "\": " + message); }
-    void DeferRef(const std::string& path, std::function<void(GameObject*)>) override { refs_.emplace_back(path, path_ + " (field \"" + field_ + "\")"); }
+    void Error(const std::string& message) override {
+        const std::string field = FieldName();
+        Fail(path_, field.empty() ? message : "field \"" + field + "\": " + message);
+    }
+    void DeferRef(const std::string& path, std::function<void(GameObject*)>) override { refs_.emplace_back(path, path_ + " (field \"" + FieldName() + "\")"); }
     Asset* LoadAsset(std::type_index, const std::string&) override { return nullptr; }
 
 private:
     FieldReader& Field(std::string name) {
         field_ = std::move(name);
+        fieldType_ = nullptr;
         return *this;
     }
 
     void CompileComponent(TemplateNode& node, const JsonValue& c) {
         path_ = node.path;
         field_.clear();
+        fieldType_ = nullptr;
         const JsonValue* typeName = c.isObject() ? c.Find("type") : nullptr;
         if (!typeName || !typeName->isString()) {
             Fail(node.path, "a component needs a \"type\" string");
@@ -123,10 +128,11 @@ private:
                 Fail(node.path, "component " + type->name + ": unknown field \"" + key + "\"");
                 continue;
             }
-            field_ = type->name + "." + key;
+            fieldType_ = &type->name;  // the name is only spelled out for a message
+            fieldKey_ = key;
             if (f->read(scratch.get(), value, *this)) tc.fields.emplace_back(f, &value);
         }
-        field_.clear();
+        fieldType_ = nullptr;
         node.components.push_back(std::move(tc));
     }
 
@@ -156,7 +162,11 @@ private:
 
     std::string source_;
     std::string path_;
+    // The field being checked: `field_`, or "Type.key" while a component's fields are.
+    std::string FieldName() const { return fieldType_ ? *fieldType_ + "." + std::string(fieldKey_) : field_; }
     std::string field_;
+    const std::string* fieldType_ = nullptr;
+    std::string_view fieldKey_;
     std::vector<std::pair<std::string, std::string>> refs_;
     int errors_ = 0;
 };

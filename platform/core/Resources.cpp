@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 #include "platform/core/Debug.h"
@@ -26,12 +25,15 @@ std::unordered_set<std::type_index>& Releasable() {
 }
 
 bool ReadFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    // Straight into a string of the file's size: templates run to megabytes.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(out.data(), size);
+    return static_cast<std::streamoff>(in.gcount()) == size;
 }
 
 // The two asset types the core itself knows.
@@ -95,14 +97,31 @@ std::string ResourceCache::Locate(std::string_view path, const std::vector<std::
         std::error_code ec;
         if (!fs::is_regular_file(candidate, ec)) continue;
         // Links may not lead outside the assets folder.
-        std::string real = fs::canonical(candidate, ec).string();
-        if (ec || real.compare(0, canonicalRoot_.size() + 1, canonicalRoot_ + "/") != 0) {
+        if (!InsideRoot(candidate)) {
             Debug::LogError("Resource path refused (leads outside the assets folder): " + std::string(path));
             return "";
         }
         return candidate;
     }
     return "";
+}
+
+bool ResourceCache::InsideRoot(const std::string& file) const {
+    const auto inside = [this](const std::string& path, bool folder) {
+        std::error_code ec;
+        std::string real = fs::canonical(path, ec).string();
+        if (ec) return false;
+        if (folder && real == canonicalRoot_) return true;
+        return real.compare(0, canonicalRoot_.size() + 1, canonicalRoot_ + "/") == 0;
+    };
+    std::error_code ec;
+    const size_t slash = file.rfind('/');
+    if (slash == std::string::npos || fs::is_symlink(file, ec) || ec) return inside(file, false);
+    // The file is no link: it lies where its folder resolves to.
+    const std::string folder = file.substr(0, slash);
+    auto it = folderInside_.find(folder);
+    if (it == folderInside_.end()) it = folderInside_.emplace(folder, inside(folder, true)).first;
+    return it->second;
 }
 
 void ResourceCache::MarkReleasable(std::type_index type) { Releasable().insert(type); }

@@ -63,8 +63,14 @@ private:
     };
     void MarkUsed(Entry& entry);
 
+    // Whether the file resolves inside the assets folder (links followed).
+    bool InsideRoot(const std::string& file) const;
+
     std::string root_;
     std::string canonicalRoot_;
+    // Folders already found to resolve inside the assets folder: a file in one of them
+    // that is no link itself needs no walk of its whole path.
+    mutable std::unordered_map<std::string, bool> folderInside_;
     std::unordered_map<Key, Entry, KeyHash> cache_;
     std::unordered_map<Key, bool, KeyHash> missing_;  // reported once
     std::vector<Key> loading_;        // loaders running now, innermost last

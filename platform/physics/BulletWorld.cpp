@@ -110,6 +110,13 @@ BulletWorld::BulletWorld() {
     world.setForceUpdateAllAabbs(false);
 }
 
+btDefaultCollisionConstructionInfo BulletWorld::PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 BulletWorld::~BulletWorld() {
     for (auto& c : colliders) DropObject(*c);
     for (auto& b : bodies) DropBody(*b);
@@ -697,8 +704,15 @@ float BulletWorld::FreshDistance(ColliderEntry* a, ColliderEntry* b) {
 }
 
 void BulletWorld::GatherCandidates(std::vector<Candidate>& out) {
-    auto& index = candidateIndex;  // pair -> position in out
-    index.clear();
+    // Last step's point lists lend their storage to this step's pairs: a steady step
+    // allocates nothing.
+    for (Candidate& c : out) {
+        c.points.clear();
+        sparePoints.push_back(std::move(c.points));
+    }
+    out.clear();
+    candidateKeys.clear();
+    size_t last = 0;  // the points of one manifold mostly belong to one pair
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -714,9 +728,20 @@ void BulletWorld::GatherCandidates(std::vector<Candidate>& out) {
             bool swap = OrderOf(e1->collider) < OrderOf(e0->collider);
             ColliderEntry* a = swap ? e1 : e0;
             ColliderEntry* b = swap ? e0 : e1;
-            auto [it, fresh] = index.try_emplace(PairKey{OrderOf(a->collider), OrderOf(b->collider)}, out.size());
-            if (fresh) out.push_back({a, b, 1e30f, {}});
-            Candidate& c = out[it->second];
+            const PairKey key{OrderOf(a->collider), OrderOf(b->collider)};
+            if (last >= candidateKeys.size() || !(candidateKeys[last] == key))
+                last = static_cast<size_t>(std::find(candidateKeys.begin(), candidateKeys.end(), key) - candidateKeys.begin());
+            if (last == candidateKeys.size()) {
+                candidateKeys.push_back(key);
+                Candidate& fresh = out.emplace_back();
+                fresh.a = a;
+                fresh.b = b;
+                if (!sparePoints.empty()) {
+                    fresh.points = std::move(sparePoints.back());
+                    sparePoints.pop_back();
+                }
+            }
+            Candidate& c = out[last];
             c.minDistance = std::min(c.minDistance, static_cast<float>(p.getDistance()));
             if (c.points.size() < 4) {
                 // normalWorldOnB points from body1 towards body0.

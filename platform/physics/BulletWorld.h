@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/ContactTracker.h"
@@ -18,7 +17,7 @@ class Transform;
 // after each step. Internal to platform/physics; the world's interface is PhysicsWorld.
 class BulletWorld {
 public:
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -34,7 +33,8 @@ public:
     uint32_t seenScaleChanges = ~0u, seenScaleReparents = ~0u;
     // Per-step scratch, kept to reuse its storage.
     std::vector<Candidate> candidates;
-    std::unordered_map<PairKey, size_t, PairKeyHash> candidateIndex;
+    std::vector<PairKey> candidateKeys;                    // the pair of each candidate
+    std::vector<std::vector<ContactPoint>> sparePoints;  // storage of last step's point lists
     ContactTracker contacts;
     std::vector<const btCollisionObject*> wheelRoads;  // per wheel ray: the road meshes it met
     // Goes up whenever a static object comes or goes, so wheel neighbourhoods gather anew.
@@ -44,6 +44,11 @@ public:
 
     BulletWorld();
     ~BulletWorld();
+
+    // Bullet's default pools hold 4,096 contact manifolds and pair algorithms, laid out
+    // at every scene load; a race keeps a few dozen. Past the pools Bullet allocates
+    // from the heap, so nothing else changes.
+    static btDefaultCollisionConstructionInfo PoolSizes();
 
     // ---- building ----
 
@@ -109,6 +114,7 @@ public:
     // which would hold a trigger "inside" long after the shapes separated.
     float FreshDistance(ColliderEntry* a, ColliderEntry* b);
 
+    // The pairs with contact points after the step, in manifold order (replaces `out`).
     void GatherCandidates(std::vector<Candidate>& out);
 
     // ---- registration ----

@@ -130,10 +130,6 @@ struct PairKey {
     bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
 };
 
-struct PairKeyHash {
-    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
-};
-
 struct Candidate {
     ColliderEntry* a = nullptr;  // lower creation order
     ColliderEntry* b = nullptr;

@@ -111,7 +111,6 @@ void PhysicsWorld::Step(float dt) {
 
     // The pairs touching now, against those of the last step, then their callbacks.
     std::vector<Candidate>& candidates = w.candidates;
-    candidates.clear();
     w.GatherCandidates(candidates);
     std::vector<ContactEvent> events =
         w.contacts.Update(candidates, [&w](ColliderEntry* a, ColliderEntry* b) { return w.FreshDistance(a, b); });

@@ -55,7 +55,10 @@ bool SqliteDatabase::Open(const std::string& path, const std::string& schema, bo
         rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db_, 2000);
-            std::string sql = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; " + schema;
+            // Laying out a new file needs no disk syncs (a file cut short by a power loss is
+            // moved aside and started afresh at the next open); everything after it keeps
+            // WAL with normal syncs. An existing file's schema writes nothing.
+            std::string sql = "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL; " + schema + "; PRAGMA synchronous=NORMAL;";
             rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
         }
         if (rc == SQLITE_OK) return true;

@@ -87,6 +87,16 @@ TEST_F(TemplateTest, ResourcePathsStayInsideTheAssetsFolder) {
     EXPECT_EQ(Resources::Load<TextAsset>("test_outside_link"), nullptr);
     EXPECT_TRUE(ErrorContains("leads outside"));
     std::filesystem::remove(link);
+    // So is a plain file reached through a linked folder, even after a file of a real
+    // folder beside it was found.
+    std::string folder = std::string(LINERACER_TEST_ASSETS) + "/test_outside_folder";
+    std::filesystem::remove(folder);
+    std::filesystem::create_symlink("/etc", folder);
+    EXPECT_NE(Resources::Load<TextAsset>("scenes/index"), nullptr);
+    ClearLogs();
+    EXPECT_EQ(Resources::Load<TextAsset>("test_outside_folder/hostname"), nullptr);
+    EXPECT_TRUE(ErrorContains("leads outside"));
+    std::filesystem::remove(folder);
     ClearLogs();
     EXPECT_EQ(Resources::Load<TextAsset>("no/such/asset"), nullptr);
     EXPECT_EQ(errors().size(), 1u);
