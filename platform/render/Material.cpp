@@ -38,6 +38,9 @@ bool Material::FromJson(const JsonValue& doc, Material& out, std::string& error,
         } else if (key == "unlit") {
             if (!v.isBool()) { error = "\"unlit\" must be true or false"; return false; }
             out.unlit = v.asBool();
+        } else if (key == "castShadows") {
+            if (!v.isBool()) { error = "\"castShadows\" must be true or false"; return false; }
+            out.castShadows = v.asBool();
         } else {
             error = "unknown material field \"" + key + "\"";
             return false;

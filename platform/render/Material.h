@@ -11,7 +11,7 @@ class Texture2D;
 // How a surface looks: a base colour, an optional texture and the shading model.
 // Material assets (".material.json") are shared: swap the one a MeshRenderer points at
 // rather than editing a loaded one, unless every user should change.
-//   {"color": "#D03030", "texture": "Textures/road", "shading": "flat", "unlit": false}
+//   {"color": "#D03030", "texture": "Textures/road", "shading": "flat", "unlit": false, "castShadows": true}
 class Material final : public Asset {
 public:
     enum class Shading { Smooth, Flat };
@@ -23,6 +23,7 @@ public:
     Texture2D* texture = nullptr;   // optional; owned by the resource cache
     Shading shading = Shading::Flat;
     bool unlit = false;             // ignore sun and ambient (effects, sky cards)
+    bool castShadows = true;        // false for parts whose shadow another part already casts
 
     // Reads the JSON form; content errors go to `error` (the caller names the file).
     // `loadTexture` resolves the texture path (null when missing).

@@ -38,7 +38,9 @@ struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     float model[16]{};
-    float distance = 0;  // from the camera, for sorting blended items
+    Vector3 centre;      // of the world bounding sphere
+    float radius = 0;    // metres
+    float distance = 0;  // from the camera to the centre, for sorting
 };
 
 struct RenderPass {

@@ -148,6 +148,8 @@ void RenderFrameBuilder::Build(Scene& scene, int width, int height, RenderFrame&
                 ++pass.culled;
                 continue;
             }
+            item.centre = {centre.x, centre.y, centre.z};
+            item.radius = radius;
             item.distance = distance;
             if (item.material->color.a < 0.999f) pass.transparent.push_back(item);
             else pass.opaque.push_back(item);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/JsonValue.h"
@@ -190,6 +191,8 @@ bool CarContentWriter::WriteShared(const std::vector<CarRow>& rows) {
     for (const auto& f : kFixed) {
         JsonValue m = Obj({{"color", Str(f.color)}, {"shading", Str("flat")}});
         if (f.unlit) m.Set("unlit", JsonValue::MakeBool(true));
+        // Rims sit inside their tyre, whose outline already casts the wheel's shadow.
+        if (std::string_view(f.name).starts_with("Rim")) m.Set("castShadows", JsonValue::MakeBool(false));
         if (!WriteText(std::string("Materials/Car/") + f.name + ".material.json", m.Dump(true) + "\n")) return false;
     }
     for (const auto& kind : WheelMeshes::TyreKinds())

@@ -83,7 +83,9 @@ uniform mat4 uShadowMatrix;  // world to the shadow map's texture space and dept
 uniform vec3 uSunDir;
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef SUN_SHADOW
 out vec3 vShadow;
+#endif
 out vec2 vUv;
 out vec4 vColor;
 flat out vec2 vFlags;
@@ -92,9 +94,11 @@ void main() {
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
+#ifdef SUN_SHADOW
     // Looked up off the surface along its normal, more where the sun grazes it: no acne.
     vec3 n = normalize(vNormal);
     vShadow = (uShadowMatrix * vec4(world.xyz + n * (0.04 + 0.08 * (1.0 - abs(dot(n, uSunDir)))), 1.0)).xyz;
+#endif
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = aColor * iColor;
     vFlags = iFlags;
@@ -105,7 +109,9 @@ void main() {
 constexpr const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+#ifdef SUN_SHADOW
 in vec3 vShadow;
+#endif
 in vec2 vUv;
 in vec4 vColor;
 flat in vec2 vFlags;
@@ -123,7 +129,11 @@ void main() {
         } else {
             n = normalize(vNormal);
         }
+#ifdef SUN_SHADOW
         rgb = Light(base.rgb, n, Sunlit(vShadow, vWorld, n));
+#else
+        rgb = Light(base.rgb, n, 1.0);
+#endif
     }
     oColor = vec4(mix(rgb, uFogColor, FogAmount(vWorld)), base.a);
 }
@@ -272,10 +282,10 @@ struct Program {
     GLint shadowMap = -1, shadowMatrix = -1, shadow = -1, invViewProj = -1, horizon = -1, zenith = -1;
 };
 
-GLuint Compile(GLenum stage, const char* body, bool withLight, std::string& error) {
+GLuint Compile(GLenum stage, const char* body, bool withLight, const char* defines, std::string& error) {
     GLuint s = glCreateShader(stage);
-    const char* parts[] = {kShaderHeader, withLight ? kFogAndLight : "", body};
-    glShaderSource(s, 3, parts, nullptr);
+    const char* parts[] = {kShaderHeader, defines, withLight ? kFogAndLight : "", body};
+    glShaderSource(s, 4, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -289,10 +299,11 @@ GLuint Compile(GLenum stage, const char* body, bool withLight, std::string& erro
     return s;
 }
 
-bool Link(Program& p, const char* vs, const char* fs, bool vsLight, bool fsLight, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, vsLight, error);
+bool Link(Program& p, const char* vs, const char* fs, bool vsLight, bool fsLight, std::string& error,
+          const char* defines = "") {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, vsLight, defines, error);
     if (!v) return false;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, fsLight, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, fsLight, defines, error);
     if (!f) {
         glDeleteShader(v);
         return false;
@@ -343,6 +354,8 @@ struct Instance {
 // The sun's shadow map covers a disc of this radius (metres) ahead of the camera; beyond
 // it the blob shadows stand in. 1024 texels across give about 5 cm a texel.
 constexpr float kShadowRadius = 24.0f;
+// Where the map's rim has faded out completely (in radii; the mesh shader's smoothstep).
+constexpr float kShadowFadeEnd = 0.95f;
 constexpr int kShadowMapSize = 1024;
 
 class GlRendererImpl final : public GlRenderer {
@@ -360,7 +373,10 @@ public:
                     std::to_string(kMinVersion);
             return false;
         }
+        // Two variants of the mesh shader: the shadow map lookup costs a software driver
+        // about a quarter of the frame, so only draws that reach the map's cover pay for it.
         if (!Link(mesh_, kMeshVs, kMeshFs, false, true, error)) return false;
+        if (!Link(meshShadowed_, kMeshVs, kMeshFs, false, true, error, "#define SUN_SHADOW\n")) return false;
         if (!Link(shadow_, kShadowVs, kShadowFs, false, true, error)) return false;
         if (!Link(particle_, kParticleVs, kParticleFs, false, true, error)) return false;
         if (!Link(overlay_, kOverlayVs, kOverlayFs, false, false, error)) return false;
@@ -449,7 +465,7 @@ public:
     }
 
     ~GlRendererImpl() override {
-        for (const Program* p : {&mesh_, &shadow_, &particle_, &overlay_, &depth_, &sky_})
+        for (const Program* p : {&mesh_, &meshShadowed_, &shadow_, &particle_, &overlay_, &depth_, &sky_})
             if (p->id) glDeleteProgram(p->id);
         glDeleteVertexArrays(1, &skyVao_);
         if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -571,35 +587,84 @@ private:
         if (p.tex >= 0) glUniform1i(p.tex, 0);
     }
 
+    // Whether any point of the item can fall in the sun's shadow: lit, and within the
+    // map's disc before its rim has faded out (`kShadowFadeEnd`, as in the shader).
+    bool ReachesShadowMap(const DrawItem& d) const {
+        if (d.material->unlit) return false;
+        const float dx = d.centre.x - sunShadow_.centre.x, dz = d.centre.z - sunShadow_.centre.z;
+        const float reach = kShadowFadeEnd * kShadowRadius + d.radius;
+        return dx * dx + dz * dz < reach * reach;
+    }
+
     void DrawMeshes(const RenderFrame& frame, const RenderPass& pass, const std::vector<DrawItem>& items, bool blended) {
         if (items.empty()) return;
-        glUseProgram(mesh_.id);
-        SetEnvironment(mesh_, frame, pass);
         if (blended) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        SubmitBatches(items, !blended);
+        const bool mapped = sunShadow_.on && &pass == sunShadow_.pass;
+        unshadowed_.clear();
+        shadowed_.clear();
+        if (!blended) {
+            for (const DrawItem& d : items) (mapped && ReachesShadowMap(d) ? shadowed_ : unshadowed_).push_back(&d);
+            // The items outside the map go first: the driver finishes drawing the map
+            // meanwhile, instead of holding the first shadowed draw until it has.
+            DrawWith(mesh_, frame, pass, unshadowed_, true);
+            DrawWith(meshShadowed_, frame, pass, shadowed_, true);
+        } else {
+            // Far to near stays: runs of neighbours that need the same shader.
+            std::vector<const DrawItem*>& run = unshadowed_;
+            bool runShadowed = false;
+            for (const DrawItem& d : items) {
+                const bool s = mapped && ReachesShadowMap(d);
+                if (s != runShadowed && !run.empty()) {
+                    DrawWith(runShadowed ? meshShadowed_ : mesh_, frame, pass, run, false);
+                    run.clear();
+                }
+                runShadowed = s;
+                run.push_back(&d);
+            }
+            DrawWith(runShadowed ? meshShadowed_ : mesh_, frame, pass, run, false);
+        }
         if (blended) {
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
     }
 
-    // Instanced draws of the items with the program in use: sorted by mesh and texture
-    // when `batch`, else in their own order with only neighbours merged.
-    void SubmitBatches(const std::vector<DrawItem>& items, bool batch) {
-        const bool blended = !batch;
-        // Opaque items are grouped by mesh and texture and drawn instanced; blended ones keep
-        // their far-to-near order, so only neighbours that share both are merged.
-        order_.resize(items.size());
-        for (size_t i = 0; i < items.size(); ++i) order_[i] = &items[i];
-        if (!blended)
+    void DrawWith(const Program& p, const RenderFrame& frame, const RenderPass& pass, const std::vector<const DrawItem*>& items,
+                  bool batch) {
+        if (items.empty()) return;
+        glUseProgram(p.id);
+        SetEnvironment(p, frame, pass);
+        SubmitBatches(items, batch);
+        if (&p == &meshShadowed_) stats_.shadowReceivers += static_cast<int>(items.size());
+    }
+
+    // Instanced draws of the items with the program in use. With `batch` (opaque items)
+    // they are grouped by mesh and texture, nearest group first so the depth test spares
+    // the shading of what lies behind; without, they keep their order (blended far to
+    // near) and only neighbours that share both are merged.
+    void SubmitBatches(const std::vector<const DrawItem*>& items, bool batch) {
+        order_.assign(items.begin(), items.end());
+        if (batch) {
             std::sort(order_.begin(), order_.end(), [](const DrawItem* a, const DrawItem* b) {
                 if (a->mesh->uid() != b->mesh->uid()) return a->mesh->uid() < b->mesh->uid();
                 return a->material->texture < b->material->texture;
             });
+            groups_.clear();
+            for (size_t start = 0, end = 0; start < order_.size(); start = end) {
+                float nearest = order_[start]->distance;
+                for (end = start + 1; end < order_.size() && SameBatch(*order_[end], *order_[start]); ++end)
+                    nearest = std::min(nearest, order_[end]->distance);
+                groups_.push_back({start, end, nearest});
+            }
+            std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+            grouped_.clear();
+            for (const Group& g : groups_) grouped_.insert(grouped_.end(), order_.begin() + g.start, order_.begin() + g.end);
+            order_.swap(grouped_);
+        }
         instances_.resize(order_.size());
         for (size_t i = 0; i < order_.size(); ++i) {
             const DrawItem& d = *order_[i];
@@ -623,7 +688,7 @@ private:
             const Mesh* m = order_[start]->mesh;
             const Texture2D* t = order_[start]->material->texture;
             size_t end = start + 1;
-            while (end < order_.size() && order_[end]->mesh == m && order_[end]->material->texture == t) ++end;
+            while (end < order_.size() && SameBatch(*order_[end], *order_[start])) ++end;
             GlUploads::GpuMesh& g = uploads_.MeshFor(*m);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -666,22 +731,17 @@ private:
 
         casters_.clear();
         for (const DrawItem& d : pass.opaque) {
-            if (d.material->unlit) continue;
-            glm::mat4 model = glm::make_mat4(d.model);
-            Vector3 lo = d.mesh->boundsMin(), hi = d.mesh->boundsMax();
-            glm::vec3 mid(model * glm::vec4((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f, 1));
-            float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                    glm::length(glm::vec3(model[2]))});
-            float radius = 0.5f * (hi - lo).magnitude() * scale;
+            if (d.material->unlit || !d.material->castShadows) continue;
             // Road and ground pieces this large lie flat under everything: they receive
             // shadows but would only fill the whole map as casters.
-            if (radius > kShadowRadius) continue;
+            if (d.radius > kShadowRadius) continue;
             // Kerbs and lane paint lie flat on the road: nothing of theirs to see.
-            if ((hi.y - lo.y) * glm::length(glm::vec3(model[1])) < 0.15f) continue;
-            glm::vec4 p = vp * glm::vec4(mid, 1);
-            float r = radius / kShadowRadius;
+            Vector3 lo = d.mesh->boundsMin(), hi = d.mesh->boundsMax();
+            if ((hi.y - lo.y) * glm::length(glm::vec3(d.model[4], d.model[5], d.model[6])) < 0.15f) continue;
+            glm::vec4 p = vp * glm::vec4(d.centre.x, d.centre.y, d.centre.z, 1);
+            float r = d.radius / kShadowRadius;
             if (std::abs(p.x) > 1 + r || std::abs(p.y) > 1 + r) continue;
-            casters_.push_back(d);
+            casters_.push_back(&d);
         }
         if (casters_.empty()) return;
 
@@ -785,6 +845,10 @@ private:
         stats_.particles += count;
     }
 
+    static bool SameBatch(const DrawItem& a, const DrawItem& b) {
+        return a.mesh == b.mesh && a.material->texture == b.material->texture;
+    }
+
     static bool InMask(const RenderPass& pass, int layer) {
         return (static_cast<uint32_t>(pass.view.cullingMask) >> (layer & 31)) & 1u;
     }
@@ -880,10 +944,15 @@ private:
         float matrix[16]{};
     };
 
-    Program mesh_, shadow_, particle_, overlay_, depth_, sky_;
+    Program mesh_, meshShadowed_, shadow_, particle_, overlay_, depth_, sky_;
     GLuint skyVao_ = 0, shadowTexture_ = 0, shadowFbo_ = 0;
     SunShadow sunShadow_;
-    std::vector<DrawItem> casters_;
+    std::vector<const DrawItem*> casters_, unshadowed_, shadowed_, grouped_;
+    struct Group {
+        size_t start, end;
+        float nearest;
+    };
+    std::vector<Group> groups_;
     GLuint instanceVbo_ = 0, quadVbo_ = 0, quadVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0, overlayVao_ = 0;
     // Per-instance attributes of the mesh batches (locations 4 to 9, see Instance).
     GlUploads uploads_{[] {

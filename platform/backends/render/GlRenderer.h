@@ -14,7 +14,8 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int particles = 0;
-        int shadowCasters = 0;  // drawn into the sun's shadow map
+        int shadowCasters = 0;    // drawn into the sun's shadow map
+        int shadowReceivers = 0;  // drawn with the shader that looks the map up
     };
 
     // Null, with the reason in `error`, when the context lacks what the renderer needs.

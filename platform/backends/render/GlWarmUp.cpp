@@ -25,13 +25,19 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
     pass.view.position = {0, 2, -6};
     glm::mat4 vp = glm::perspective(1.0f, 1.0f, 0.3f, 100.0f) * glm::lookAt(glm::vec3(0, 2, 6), glm::vec3(0), glm::vec3(0, 1, 0));
     std::memcpy(pass.view.viewProjection, glm::value_ptr(vp), sizeof pass.view.viewProjection);
-    const glm::mat4 one(1);
+    // Each material once in the sun shadow map's cover and once far outside it, so both
+    // mesh shaders are compiled.
     auto add = [&](const Material& m, std::vector<DrawItem>& to) {
-        DrawItem d;
-        d.mesh = &box_;
-        d.material = &m;
-        std::memcpy(d.model, glm::value_ptr(one), sizeof d.model);
-        to.push_back(d);
+        for (const float x : {0.0f, 200.0f}) {
+            DrawItem d;
+            d.mesh = &box_;
+            d.material = &m;
+            d.centre = {x, 0, 0};
+            d.radius = 0.9f;
+            const glm::mat4 model = glm::translate(glm::mat4(1), glm::vec3(x, 0, 0));
+            std::memcpy(d.model, glm::value_ptr(model), sizeof d.model);
+            to.push_back(d);
+        }
     };
     if (part == Part::Rest) {
         add(glass_, pass.transparent);

@@ -7,6 +7,7 @@
 #include "platform/backends/render/GlRenderBackend.h"
 #include "platform/backends/render/GlRenderer.h"
 #include "platform/backends/render/SdlBackends.h"
+#include "platform/core/JsonValue.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -154,6 +155,51 @@ TEST_F(WindowedRenderTest, SkyHasItsSunAndTheKeyLightCastsShadows) {
     Step();
     Capture();
     EXPECT_NEAR(brightness(pixelOf(shade)), brightness(pixelOf(lit)), 3);
+}
+
+// Only what can matter uses the shadow map: a part that leaves its shadow to another
+// (castShadows false) still receives but casts nothing, and a box beyond the map's cover
+// neither casts into it nor pays for looking it up.
+TEST_F(WindowedRenderTest, ShadowMapTakesOnlyCastersAndReceiversWithinItsCover) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Main Camera", "position": [0, 4, -9], "rotation": [12, 0, 0],
+       "components": [{"type": "Camera", "clearFlags": 3}]},
+      {"name": "Ground", "position": [0, -0.1, 6],
+       "components": [{"type": "MeshFilter", "primitive": "box", "size": [60, 0.2, 60]}, {"type": "MeshRenderer"}]},
+      {"name": "Box", "position": [-2, 1.2, 0],
+       "components": [{"type": "MeshFilter", "primitive": "box", "size": [1, 1, 1]}, {"type": "MeshRenderer"}]},
+      {"name": "Rim", "position": [2, 1.2, 0],
+       "components": [{"type": "MeshFilter", "primitive": "box", "size": [1, 1, 1]}, {"type": "MeshRenderer"}]},
+      {"name": "Far", "position": [0, 6, 75],
+       "components": [{"type": "MeshFilter", "primitive": "box", "size": [2, 2, 2]}, {"type": "MeshRenderer"}]}
+    ]})");
+    RenderSettingsState& env = RenderSettings::State();
+    env.fogStartDistance = 100;
+    env.fogEndDistance = 300;
+    const Vector3 sun = Vector3{-0.5f, -0.75f, 0.45f}.normalized();
+    env.sunDirection = sun;
+    Material noCast;
+    std::string error;
+    ASSERT_TRUE(Material::FromJson(JsonValue::Parse(R"({"color": "#CCCCCC", "castShadows": false})", &error), noCast, error,
+                                   nullptr))
+        << error;
+    EXPECT_FALSE(noCast.castShadows);
+    FindComponent<MeshRenderer>("Rim")->material = &noCast;
+    Camera* cam = Camera::main();
+    auto brightness = [&](Vector3 world) {
+        Vector3 s = cam->WorldToScreenPoint(world, w_, h_);
+        Pixel p = At(static_cast<int>(s.x), h_ - 1 - static_cast<int>(s.y));
+        return p.r + p.g + p.b;
+    };
+    auto shadowOf = [&](Vector3 centre) { return centre + sun * (centre.y / -sun.y); };
+    Step(2);
+    Capture();
+
+    EXPECT_EQ(gl_->gl().stats().shadowCasters, 1) << "the box; not the rim, the ground or the far box";
+    EXPECT_EQ(gl_->gl().stats().shadowReceivers, 3) << "ground, box and rim; not the far box";
+    const int lit = brightness({0, 0, 3.5f});
+    EXPECT_LT(brightness(shadowOf({-2, 1.2f, 0})), lit * 8 / 10);
+    EXPECT_NEAR(brightness(shadowOf({2, 1.2f, 0})), lit, 6) << "the rim casts no shadow";
 }
 
 // The overlay keeps last frame's vertices while its quads stay the same: a change must
