@@ -48,6 +48,19 @@ Transform* BarrierRoot(Transform* t) {
     return nullptr;
 }
 
+// Streaks along the view read as speed only where the view runs with the car (the chase
+// views): seen from the side, the front or high above they would rush the wrong way.
+bool RunsWithTheCar(const Transform& camera, const Transform& car) {
+    constexpr float kMaxTurnDeg = 12, kMaxPitchDeg = 25;
+    const Vector3 look = camera.forward(), heading = car.forward();
+    const Vector3 flatLook{look.x, 0, look.z}, flatHeading{heading.x, 0, heading.z};
+    const float lookLength = flatLook.magnitude(), headingLength = flatHeading.magnitude();
+    if (lookLength < 1e-4f || headingLength < 1e-4f) return false;
+    const float turn = Vector3::Dot(flatLook, flatHeading) / (lookLength * headingLength);
+    const float pitch = std::atan2(-look.y, lookLength) * 180.0f / 3.14159265f;
+    return turn >= std::cos(kMaxTurnDeg * 3.14159265f / 180.0f) && pitch <= kMaxPitchDeg;
+}
+
 // Distance from a world point to the surface of a box collider (0 inside).
 float DistanceToBox(const BoxCollider& box, Vector3 world) {
     const Vector3 local = box.transform()->InverseTransformPoint(world) - box.center;
@@ -169,6 +182,10 @@ void RaceEffects::LateUpdate() {
     if (GameControl* gc = gameControl_.get(); gc && gc->gameGo && !cars_.empty() && !cars_[0].wrecked)
         if (MotorControllerMy* m = motor_.get(); m && m->enabled()) top = m->mySpeed >= m->MaxSpeed - 0.05f;
     if (GameObject* cam = camera_.get()) {
+        if (top) {
+            WheelDriveMy* body = cars_[0].body.get();
+            top = body && RunsWithTheCar(*cam->transform(), *body->transform());
+        }
         const Camera* c = cam->GetComponent<Camera>();
         Engine* engine = Engine::Current();
         const float aspect = engine && engine->window().height() > 0

@@ -111,7 +111,19 @@ TEST_F(EffectsTest, FinishingThrowsConfettiOnceAndTopSpeedShowsSpeedLines) {
     dm().btnMouseDown = false;
     ASSERT_TRUE(StepUntil([&] { return effects->speedLines() == 0; }, 1)) << "and gone below it";
     EXPECT_FALSE(effects->confettiThrown());
+    // At top speed again, but seen from the side, from the front or from high above: no
+    // streaks; turned back behind the car, they come back.
     dm().btnMouseDown = true;
+    ASSERT_TRUE(StepUntil([&] { return effects->speedLines() >= 1; }, 10)) << "speed lines again at top speed";
+    Transform* lens = Find("Main Camera")->transform();
+    const float heading = Find("PlayerCar")->transform()->eulerAngles().y;
+    for (const Vector3 turn : {Vector3{0, 90, 0}, Vector3{0, 180, 0}, Vector3{60, 0, 0}}) {
+        lens->SetEulerAngles({turn.x, heading + turn.y, 0});
+        EXPECT_TRUE(StepUntil([&] { return effects->speedLines() == 0; }, 1))
+            << "no speed lines with the view turned by " << turn.x << ", " << turn.y;
+    }
+    lens->SetEulerAngles({15, heading, 0});
+    EXPECT_TRUE(StepUntil([&] { return effects->speedLines() >= 1; }, 1)) << "back in the chase view";
     ASSERT_TRUE(StepUntil([&] { return effects->confettiThrown(); }, 60)) << "confetti when the player finishes";
     EXPECT_GE(effects->flyingBits(), 60);
     EXPECT_EQ(effects->wrecks(), 0) << "a finish is no wreck";
