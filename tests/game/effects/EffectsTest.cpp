@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Text.h"
 #include "race/CamFollow.h"
 #include "race/WheelDriveMy.h"
 #include "tests/game/race/RaceTest.h"
@@ -34,6 +35,7 @@ protected:
         dm().leve = 0;
         dm().jueSai = false;
         LoadSceneJson(SceneJson("", R"(, {"name": "Main Camera", "components": [{"type": "Camera"}]},
+            {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]},
             {"name": "Effects", "components": [{"type": "RaceEffects"}]})"));
         effects = FindComponent<RaceEffects>("Effects");
         ASSERT_TRUE(effects);
@@ -129,8 +131,11 @@ TEST_F(EffectsTest, FinishingThrowsConfettiOnceAndTopSpeedShowsSpeedLines) {
     EXPECT_EQ(effects->wrecks(), 0) << "a finish is no wreck";
 }
 
-// Passing an obstacle part close by flashes once; passing far from it, or into it, does not.
+// Passing an obstacle part close by flashes once with a word in the player's language;
+// passing far from it, or into it, does not.
 TEST_F(EffectsTest, NearMissFlashesOnlyForAClosePassThatIsNoWreck) {
+    PlayerPrefs::SetInt(StaticConfig::Instance().language, static_cast<int>(Language::ENGLISH));
+    I18N::I18NUpdate();
     struct Case {
         float partX;  // the part's middle; it is 3 m wide and the player drives down x = 0
         int flashes;
@@ -144,8 +149,22 @@ TEST_F(EffectsTest, NearMissFlashesOnlyForAClosePassThatIsNoWreck) {
         part.partLanesX = {c.partX};
         track.obstacles = {part};
         LoadRaceWithEffects(track);
-        StepSeconds(9);
+        int wordShown = 0;
+        std::string word;
+        for (int frame = 0; frame < 9 * 60; ++frame) {
+            Step();
+            GameObject* pop = Find("Canvas/NearMissText");
+            ASSERT_TRUE(pop);
+            if (!pop->activeSelf()) continue;
+            ++wordShown;
+            word = pop->GetComponent<Text>()->text;
+        }
         EXPECT_EQ(effects->nearMisses(), c.flashes);
+        EXPECT_EQ(wordShown > 0, c.flashes > 0);
+        EXPECT_LT(wordShown, 60) << "a short pop, not a label";
+        if (c.flashes > 0) {
+            EXPECT_EQ(word, "Close call!");
+        }
         EXPECT_EQ(effects->wrecks() > 0, c.wreck);
         dm().btnMouseDown = false;
     }
