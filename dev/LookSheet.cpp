@@ -85,8 +85,9 @@ private:
     GlRenderBackend& gl_;
 };
 
-// Plays one race with the bots and shoots its moments.
-bool PlayRow(Engine& engine, Shooter& shooter, int race, bool reckless, Row& row) {
+// Plays one race with the bots and shoots its moments; `wreckOnly`: only the wreck, and
+// the race is left as soon as it is shot.
+bool PlayRow(Engine& engine, Shooter& shooter, int race, bool reckless, Row& row, bool wreckOnly = false) {
     const size_t columns = LookSheet::Columns().size();
     row.cells.assign(columns, {});
     RaceDevEntry::Options o;
@@ -138,11 +139,13 @@ bool PlayRow(Engine& engine, Shooter& shooter, int race, bool reckless, Row& row
         if (effects && afterFinish < 0 && effects->confettiThrown()) afterFinish = 0;
         if (afterFinish >= 0 && row.cells[finish].empty() && afterFinish++ == kFinishFrames) shoot = finish;
 
+        if (wreckOnly && shoot != wreck) shoot = -1;
         if (shoot >= 0) {
             if (!shooter.Shoot(row.cells[static_cast<size_t>(shoot)])) return false;
         } else {
             engine.StepFrames(1);
         }
+        if (wreckOnly && !row.cells[wreck].empty()) break;
         // Done once decided and the player's finish (if any) is on the sheet; a lost race
         // ends at once, before the bots tap an offer on its panel (an advertisement would
         // stay over the next rows' pictures).
@@ -199,6 +202,17 @@ bool LookSheet::Render(Engine& engine, const std::string& pngPath, const std::ve
             return false;
         }
         layout += (r ? ", " : "") + std::to_string(races[r]);
+        // Held through every obstacle, a car at top speed still gets through some races
+        // unhurt: the wreck then comes from the next final of the same theme block.
+        const size_t wreck = static_cast<size_t>(ColumnOf("wreck"));
+        const int blockEnd = races[r] - races[r] % 10 + 10;
+        for (int other = races[r] + 2; races[r] % 2 == 1 && row.cells[wreck].empty() && other < blockEnd; other += 2) {
+            Row extra;
+            if (!PlayRow(engine, shooter, other, true, extra, true)) break;
+            if (extra.cells[wreck].empty()) continue;
+            row.cells[wreck] = std::move(extra.cells[wreck]);
+            layout += " (wreck from " + std::to_string(other) + ")";
+        }
         for (size_t c = 0; c < columns; ++c) {
             const int x0 = kGap + static_cast<int>(c) * (kCellWidth + kGap);
             const int y0 = kGap + static_cast<int>(r) * (kCellHeight + kGap);

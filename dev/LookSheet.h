@@ -10,7 +10,8 @@ class Engine;
 // block per theme), one column per moment: the countdown's fly-in, the first view of an
 // obstacle from each track camera (CM0 to CM6 and the rotating camera; a blank cell when
 // the track never uses it), a wreck (in the finals, where the drive button is held, with
-// no power-up to spend, until one happens), the finish. The races are played by
+// no power-up to spend, until one happens; from the block's next final when a car gets
+// through unhurt), the finish. The races are played by
 // the bots at fixed 1/60 s steps, so the sheet is the same every run; the interface is
 // left out of the pictures.
 class LookSheet {
