@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "dev/TrackPreview.h"
 #include "platform/backends/StandardModules.h"
 #include "platform/backends/render/SdlBackends.h"
+#include "platform/backends/render/SdlWindowOpening.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/dev/RenderTestCard.h"
@@ -31,8 +33,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Opens the real window and renderer; `hidden` for headless screenshots and tool pictures.
-bool InstallWindow(Engine& engine, const CommandLine& cl, bool hidden) {
+SdlWindowOptions WindowOptions(const CommandLine& cl, bool hidden) {
     SdlWindowOptions options;
     options.fullscreen = cl.fullscreen;
     options.hidden = hidden;
@@ -40,7 +41,12 @@ bool InstallWindow(Engine& engine, const CommandLine& cl, bool hidden) {
         options.width = cl.windowWidth;
         options.height = cl.windowHeight;
     }
-    SdlBackends backends = CreateSdlBackends(options);
+    return options;
+}
+
+// Gives the engine the real window and renderer; `hidden` for headless screenshots and
+// tool pictures.
+bool AttachWindow(Engine& engine, SdlBackends backends, bool hidden) {
     if (!backends) {
         Debug::LogError("No window can be opened (" + backends.error + "); run with --headless");
         return false;
@@ -50,6 +56,10 @@ bool InstallWindow(Engine& engine, const CommandLine& cl, bool hidden) {
     engine.SetWindow(std::move(backends.window));
     engine.SetRenderer(std::move(backends.renderer));
     return true;
+}
+
+bool InstallWindow(Engine& engine, const CommandLine& cl, bool hidden) {
+    return AttachWindow(engine, CreateSdlBackends(WindowOptions(cl, hidden)), hidden);
 }
 
 // Windowed: real frame times (clamped so a stall never becomes a jump) until the window
@@ -139,11 +149,20 @@ int main(int argc, char** argv) {
     }
 
     bool windowed = !cl->headless;
-    if (windowed || !cl->screenshot.empty()) {
-        if (!InstallWindow(engine, *cl, !windowed)) return 1;
-    }
+    // The window opens while the tables and the home screen load.
+    std::optional<SdlWindowOpening> opening;
+    if (windowed || !cl->screenshot.empty()) opening.emplace(WindowOptions(*cl, !windowed));
+    auto attachWindow = [&] {
+        if (!opening) return true;
+        bool ok = AttachWindow(engine, opening->Finish(), !windowed);
+        opening.reset();
+        return ok;
+    };
     // The game cannot run without its tables; a first launch also stores car 0 as owned.
     if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
+    // Races, the bonus level and the bot start with their window there.
+    const bool homeScreen = cl->race < 0 && cl->raceBonus < 0 && !cl->autoplay;
+    if (!homeScreen && !attachWindow()) return 1;
     if (cl->raceBonus >= 0) {
         BonusDevEntry::Options bonus;
         bonus.bonus = cl->raceBonus;
@@ -192,6 +211,7 @@ int main(int argc, char** argv) {
         DataManager::Instance().panelState = 0;
         if (!engine.LoadSceneNow(0)) return 1;
     }
+    if (!attachWindow()) return 1;
 
     int frames = cl->frames >= 0 ? cl->frames : (cl->seconds >= 0 ? static_cast<int>(cl->seconds * 60 + 0.5) : -1);
     auto start = Clock::now();

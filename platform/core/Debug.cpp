@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 
 namespace {
 constexpr int kRepeatsWritten = 3;       // copies of one line in a row before summing up
@@ -29,6 +30,13 @@ struct LogState {
 LogState& State() {
     static LogState s;
     return s;
+}
+
+// Lines may come from any thread (the window opens on its own); a sink or the file
+// opening may log again while holding it.
+std::recursive_mutex& Lock() {
+    static std::recursive_mutex m;
+    return m;
 }
 
 double Now() {
@@ -65,6 +73,7 @@ void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
 void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Debug::Write(LogLevel level, std::string_view message) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     auto& s = State();
     const char* tag = level == LogLevel::Error ? "[error] " : "[info] ";
     std::string line = std::string(tag).append(message);
@@ -94,12 +103,14 @@ void Debug::Write(LogLevel level, std::string_view message) {
 }
 
 Debug::Sink Debug::SetCapture(Sink sink) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     Sink old = std::move(State().capture);
     State().capture = std::move(sink);
     return old;
 }
 
 void Debug::OpenLogFile(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     auto& s = State();
     if (s.file.is_open()) s.file.close();
     s.path = path;
@@ -117,6 +128,7 @@ void Debug::OpenLogFile(const std::string& path) {
 }
 
 void Debug::CloseLogFile() {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     auto& s = State();
     FlushRepeats(s);
     if (s.dropped > 0) Emit(s, "[info] ", "(" + std::to_string(s.dropped) + " log lines left out in a flood)");
@@ -127,6 +139,12 @@ void Debug::CloseLogFile() {
     s.path.clear();
 }
 
-void Debug::SetLogFileLimit(size_t bytes) { State().limit = bytes; }
+void Debug::SetLogFileLimit(size_t bytes) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
+    State().limit = bytes;
+}
 
-void Debug::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Debug::SetQuiet(bool quiet) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
+    State().quiet = quiet;
+}

@@ -1,10 +1,17 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 namespace {
 
-uint64_t g_nextUid = 1;
+// Pictures and meshes may be made on the thread that opens the window (its warm-up).
+std::atomic<uint64_t> g_nextUid{1};
+std::mutex& ReleasedLock() {
+    static auto* lock = new std::mutex();  // leaked with the list below
+    return *lock;
+}
 std::vector<uint64_t>& ReleasedUids() {
     // Leaked on purpose: meshes may die during static teardown.
     static auto* released = new std::vector<uint64_t>();
@@ -16,7 +23,10 @@ std::vector<uint64_t>& ReleasedUids() {
 Mesh::Mesh() : uid_(g_nextUid++) {}
 
 Mesh::~Mesh() {
-    if (uploaded_) ReleasedUids().push_back(uid_);
+    if (uploaded_) {
+        std::lock_guard<std::mutex> hold(ReleasedLock());
+        ReleasedUids().push_back(uid_);
+    }
 }
 
 Mesh::Mesh(Mesh&& other) noexcept
@@ -105,6 +115,7 @@ std::string Mesh::Validate() const {
 
 std::vector<uint64_t> Mesh::TakeReleasedUids() {
     std::vector<uint64_t> out;
+    std::lock_guard<std::mutex> hold(ReleasedLock());
     out.swap(ReleasedUids());
     return out;
 }

@@ -12,6 +12,17 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+namespace {
+// Rows stored unfiltered: stb tries all five filters on every row otherwise, which more
+// than doubles the time of a screenshot (taken before the game exits) for files that
+// come out no smaller on flat UI colours.
+const bool kFastWrites = [] {
+    stbi_write_force_png_filter = 0;
+    stbi_write_png_compression_level = 5;
+    return true;
+}();
+}  // namespace
+
 bool PngFile::Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
     std::filesystem::path p(path);

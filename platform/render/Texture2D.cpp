@@ -1,6 +1,8 @@
 #include "platform/render/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cmath>
 #include <cstring>
 
@@ -20,14 +22,27 @@
 
 namespace {
 
-uint64_t g_nextUid = 1;
+// Pictures and meshes may be made on the thread that opens the window (its warm-up).
+std::atomic<uint64_t> g_nextUid{1};
+std::mutex& ReleasedLock() {
+    static auto* lock = new std::mutex();  // leaked with the list below
+    return *lock;
+}
 std::vector<uint64_t>& Released() {
     // Leaked on purpose: textures may die during static teardown.
     static auto* released = new std::vector<uint64_t>();
     return *released;
 }
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounds half away from zero as lround does, without the library call: pictures painted
+// texel by texel (banners, atlases) spend most of their time here.
+uint8_t Byte(float v) {
+    if (!(v > 0.0f)) return 0;  // NaN too
+    if (v >= 1.0f) return 255;
+    const float x = v * 255.0f;
+    const int whole = static_cast<int>(x);
+    return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 
 }  // namespace
 
@@ -35,12 +50,15 @@ Texture2D::Texture2D() : uid_(g_nextUid++) {}
 
 Texture2D::Texture2D(int width, int height, Color fill) : uid_(g_nextUid++) {
     Resize(width, height);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) SetPixel(x, y, fill);
+    const uint8_t texel[4] = {Byte(fill.r), Byte(fill.g), Byte(fill.b), Byte(fill.a)};
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], texel, 4);
 }
 
 Texture2D::~Texture2D() {
-    if (uploaded_) Released().push_back(uid_);
+    if (uploaded_) {
+        std::lock_guard<std::mutex> hold(ReleasedLock());
+        Released().push_back(uid_);
+    }
 }
 
 void Texture2D::MarkRowsModified(int top, int bottom) {
@@ -165,6 +183,7 @@ void Texture2D::DecodeNow() const {
 
 std::vector<uint64_t> Texture2D::TakeReleasedUids() {
     std::vector<uint64_t> out;
+    std::lock_guard<std::mutex> hold(ReleasedLock());
     out.swap(Released());
     return out;
 }

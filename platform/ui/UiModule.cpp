@@ -18,6 +18,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/ShapeStyle.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteBleed.h"
 #include "platform/ui/TextInputBackend.h"
 #include "platform/ui/TweenWorld.h"
 #include "platform/ui/UiArt.h"
@@ -29,33 +30,6 @@ bool ReadText(const std::string& file, std::string& out) {
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
-}
-
-// Transparent texels take their neighbours' colour, so filtering at the edges of a picture
-// does not pull in black.
-void BleedColour(Texture2D& t) {
-    int w = t.width(), h = t.height();
-    auto& px = t.pixels();
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<uint8_t> src = px;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-                if (src[i + 3] != 0) continue;
-                int r = 0, g = 0, b = 0, n = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                        size_t j = (static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx)) * 4;
-                        if (src[j + 3] == 0 && !(pass == 1 && (src[j] | src[j + 1] | src[j + 2]))) continue;
-                        r += src[j], g += src[j + 1], b += src[j + 2], ++n;
-                    }
-                if (n == 0) continue;
-                px[i] = static_cast<uint8_t>(r / n), px[i + 1] = static_cast<uint8_t>(g / n), px[i + 2] = static_cast<uint8_t>(b / n);
-            }
-    }
-    t.MarkModified();
 }
 
 std::unique_ptr<Asset> LoadSprite(const std::string& file, const std::string& path) {
@@ -79,10 +53,9 @@ std::unique_ptr<Asset> LoadSprite(const std::string& file, const std::string& pa
     auto* tex = Resources::Load<Texture2D>(path);
     if (!tex) return nullptr;
     tex->repeat = false;
-    Engine* e = Engine::Current();
-    // The bleed only changes filtered edges on screen.
-    if (!e || !e->drawsNothing()) BleedColour(*tex);
     auto sprite = Sprite::FromTexture(tex);
+    Engine* e = Engine::Current();
+    bool bled = false;
     std::string meta = e ? e->resources().Locate(path + ".sprite", {".json"}) : "";
     if (!meta.empty()) {
         std::string text, error;
@@ -94,7 +67,13 @@ std::unique_ptr<Asset> LoadSprite(const std::string& file, const std::string& pa
         }
         if (const JsonValue* p = doc.Find("pixelsPerUnit"); p && p->isNumber() && p->asDouble() > 0)
             sprite->pixelsPerUnit = static_cast<float>(p->asDouble());
+        if (const JsonValue* b = doc.Find(SpriteBleed::kSettingsKey); b && b->isBool()) bled = b->asBool();
         if (!error.empty()) Debug::LogError("Sprite settings " + path + ".sprite.json: " + error);
+    }
+    // The bleed only changes filtered edges on screen.
+    if (!bled && (!e || !e->drawsNothing())) {
+        SpriteBleed::Apply(tex->pixels(), tex->width(), tex->height());
+        tex->MarkModified();
     }
     return sprite;
 }

@@ -17,6 +17,7 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderFrameBuilder.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/SpriteBleed.h"
 #include "tools/cargen/SoftRasterizer.h"
 
 namespace cargen {
@@ -154,6 +155,11 @@ Picture PictureStudio::Silhouette(const Picture& p, uint8_t r, uint8_t g, uint8_
     return s;
 }
 
-bool PictureStudio::WritePng(const std::string& path, const Picture& p) { return PngFile::Write(path, p.width, p.height, p.rgba); }
+// The pictures ship with their edges bled, so the game need not do it while it starts.
+bool PictureStudio::WritePng(const std::string& path, const Picture& p) {
+    std::vector<uint8_t> rgba = p.rgba;
+    SpriteBleed::Apply(rgba, p.width, p.height);
+    return PngFile::Write(path, p.width, p.height, rgba) && SpriteBleed::WriteSettings(path);
+}
 
 }  // namespace cargen

@@ -39,6 +39,7 @@ public:
 
     // A flat dark copy: same coverage, one colour.
     static Picture Silhouette(const Picture& p, uint8_t r, uint8_t g, uint8_t b);
+    // Writes the picture as a sprite, edges bled, with its settings file beside it.
     static bool WritePng(const std::string& path, const Picture& p);
 
 private:

@@ -18,6 +18,12 @@ GlRenderBackend::~GlRenderBackend() {
 }
 
 void GlRenderBackend::Render(Scene& scene, int width, int height) {
+    // The first frame shows sooner with only its own part of the warm-up done.
+    if (framesRendered_++ == 1) renderer_->WarmUpRest();
+    DrawScene(scene, width, height);
+}
+
+void GlRenderBackend::DrawScene(Scene& scene, int width, int height) {
     if (width <= 0 || height <= 0) return;  // minimised
     RenderFrameBuilder::Build(scene, width, height, frame_);
     renderer_->Draw(frame_);
@@ -27,7 +33,7 @@ bool GlRenderBackend::Capture(int& width, int& height, std::vector<uint8_t>& rgb
     Engine* engine = Engine::Current();
     if (!engine || !engine->hasScene()) return false;
     context_->DrawableSize(width, height);
-    Render(engine->scene(), width, height);
+    DrawScene(engine->scene(), width, height);
     return renderer_->ReadPixels(width, height, rgba);
 }
 

@@ -26,7 +26,10 @@ public:
     GlRenderer& gl() { return *renderer_; }
 
 private:
+    void DrawScene(Scene& scene, int width, int height);
+
     std::shared_ptr<SdlContext> context_;
     std::unique_ptr<GlRenderer> renderer_;
     RenderFrame frame_;
+    int framesRendered_ = 0;
 };

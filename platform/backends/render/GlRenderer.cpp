@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/backends/render/GlUploads.h"
+#include "platform/backends/render/GlWarmUp.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Mathf.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/MeshPrimitives.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
@@ -333,34 +333,6 @@ bool Link(Program& p, const char* vs, const char* fs, bool vsLight, bool fsLight
     return true;
 }
 
-struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
-    uint64_t version = 0;
-};
-
-struct GpuTexture {
-    GLuint id = 0;
-    uint64_t version = 0;
-    int width = 0, height = 0;
-    bool mips = false;
-};
-
-// A camera's picture: colour texture and depth buffer, keyed by the uid of the render
-// texture's colour buffer, which is what images bind.
-struct GpuTarget {
-    GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
-};
-
-// Interleaved vertex as uploaded.
-struct Vertex {
-    float pos[3];
-    float normal[3];
-    float uv[2];
-    uint8_t color[4];
-};
-
 // Per-instance data of a mesh batch.
 struct Instance {
     float model[16];
@@ -372,8 +344,6 @@ struct Instance {
 // it the blob shadows stand in. 1024 texels across give about 5 cm a texel.
 constexpr float kShadowRadius = 24.0f;
 constexpr int kShadowMapSize = 1024;
-
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 class GlRendererImpl final : public GlRenderer {
 public:
@@ -456,57 +426,21 @@ public:
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
         glBindVertexArray(0);
 
-        const uint8_t white[4] = {255, 255, 255, 255};
-        glGenTextures(1, &whiteTexture_);
-        glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        WarmUp();
+        WarmUp(GlWarmUp::Part::FirstScreen);
         return true;
     }
 
-    // A software driver compiles each combination of shader, blending, depth and sampler
-    // state when it is first drawn: tens of milliseconds each. One frame of every kind the
-    // game draws, made while loading, moves all of that out of the race.
-    void WarmUp() {
-        Mesh box = MeshPrimitives::Box({1, 1, 1});
-        Texture2D plain(2, 2), tiled(4, 4), sprite(4, 4), glyphs(4, 4);
-        plain.smooth = false;
-        sprite.repeat = glyphs.repeat = false;
-        glyphs.mipmaps = false;
-        Material flat("warm flat"), smooth("warm smooth"), unlit("warm unlit"), glass("warm glass", {1, 1, 1, 0.5f});
-        flat.texture = &plain;
-        smooth.texture = &tiled;
-        smooth.shading = Material::Shading::Smooth;
-        unlit.unlit = true;
-        glass.texture = &sprite;
 
-        RenderFrame f;
-        f.width = f.height = 8;
-        RenderPass pass;
-        pass.view.clearFlags = 3;  // the sky
-        pass.view.position = {0, 2, -6};
-        glm::mat4 vp = glm::perspective(1.0f, 1.0f, 0.3f, 100.0f) * glm::lookAt(glm::vec3(0, 2, 6), glm::vec3(0), glm::vec3(0, 1, 0));
-        std::memcpy(pass.view.viewProjection, glm::value_ptr(vp), sizeof pass.view.viewProjection);
-        const glm::mat4 one(1);
-        for (const Material* m : {&flat, &smooth, &unlit, &glass}) {
-            DrawItem d;
-            d.mesh = &box;
-            d.material = m;
-            std::memcpy(d.model, glm::value_ptr(one), sizeof d.model);
-            (m == &glass ? pass.transparent : pass.opaque).push_back(d);
-        }
-        f.passes.push_back(pass);
-        f.shadows.push_back({});
-        f.particles.push_back({});
-        for (const Texture2D* t : std::initializer_list<const Texture2D*>{nullptr, &plain, &sprite, &glyphs}) {
-            OverlayQuad q;
-            q.x1 = q.y1 = 4;
-            q.texture = t;
-            f.overlay.push_back(q);
-        }
-        Draw(f);
+    void WarmUpRest() override {
+        if (restWarmed_) return;
+        restWarmed_ = true;
+        WarmUp(GlWarmUp::Part::Rest);
+    }
+
+    // Draws frames of every kind in `part` once, so the driver compiles its code for them now.
+    void WarmUp(GlWarmUp::Part part) {
+        GlWarmUp warm(part);
+        Draw(warm.frame());
         glFinish();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -515,9 +449,6 @@ public:
     }
 
     ~GlRendererImpl() override {
-        for (auto& [uid, m] : meshes_) FreeMesh(m);
-        for (auto& [uid, t] : textures_) glDeleteTextures(1, &t.id);
-        for (auto& [uid, t] : targets_) FreeTarget(t);
         for (const Program* p : {&mesh_, &shadow_, &particle_, &overlay_, &depth_, &sky_})
             if (p->id) glDeleteProgram(p->id);
         glDeleteVertexArrays(1, &skyVao_);
@@ -529,12 +460,11 @@ public:
         glDeleteBuffers(1, &overlayIbo_);
         glDeleteVertexArrays(1, &quadVao_);
         glDeleteVertexArrays(1, &overlayVao_);
-        glDeleteTextures(1, &whiteTexture_);
     }
 
     void Draw(const RenderFrame& frame) override {
         stats_ = {};
-        ReleaseDead();
+        uploads_.ReleaseDead();
         glViewport(0, 0, frame.width, frame.height);
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
@@ -563,7 +493,8 @@ public:
             // The first camera of each target clears it whatever its flags say.
             bool first = i == 0 || frame.passes[i - 1].view.target != target;
             if (target) {
-                BindTarget(*target);
+                // Pictures of a remade target now sample its new buffers, flipped.
+                if (uploads_.BindTarget(*target)) overlayValid_ = false;
                 bound = target;
             } else if (bound || !screenCleared) {
                 if (bound) glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -640,203 +571,6 @@ private:
         if (p.tex >= 0) glUniform1i(p.tex, 0);
     }
 
-    void FreeMesh(GpuMesh& m) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-        m = {};
-    }
-
-    void FreeTarget(GpuTarget& t) {
-        glDeleteFramebuffers(1, &t.fbo);
-        glDeleteTextures(1, &t.color);
-        glDeleteRenderbuffers(1, &t.depth);
-        t = {};
-    }
-
-    // Makes (or remakes, after a resize) the target's buffers and draws into them.
-    void BindTarget(const RenderTexture& rt) {
-        const Texture2D& key = *rt.colorBuffer();
-        GpuTarget& t = targets_[key.uid()];
-        if (t.fbo && (t.width != rt.width() || t.height != rt.height())) FreeTarget(t);
-        if (!t.fbo) {
-            t.width = rt.width();
-            t.height = rt.height();
-            glGenTextures(1, &t.color);
-            glBindTexture(GL_TEXTURE_2D, t.color);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glGenRenderbuffers(1, &t.depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
-            glGenFramebuffers(1, &t.fbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-                Debug::LogError("Render texture " + rt.path() + ": the GL driver refused its buffers");
-            key.MarkUploaded();
-            overlayValid_ = false;  // images of it now sample the new buffer, flipped
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glViewport(0, 0, t.width, t.height);
-    }
-
-    void ReleaseDead() {
-        for (uint64_t uid : Mesh::TakeReleasedUids())
-            if (auto it = meshes_.find(uid); it != meshes_.end()) {
-                FreeMesh(it->second);
-                meshes_.erase(it);
-            }
-        for (uint64_t uid : Texture2D::TakeReleasedUids()) {
-            if (auto it = textures_.find(uid); it != textures_.end()) {
-                glDeleteTextures(1, &it->second.id);
-                textures_.erase(it);
-            }
-            if (auto it = targets_.find(uid); it != targets_.end()) {
-                FreeTarget(it->second);
-                targets_.erase(it);
-            }
-        }
-    }
-
-    GpuMesh& Upload(const Mesh& mesh) {
-        GpuMesh& g = meshes_[mesh.uid()];
-        if (g.vao && g.version == mesh.version()) return g;
-        if (!g.vao) {
-            glGenVertexArrays(1, &g.vao);
-            glGenBuffers(1, &g.vbo);
-            glGenBuffers(1, &g.ibo);
-        }
-        size_t n = mesh.vertices.size();
-        std::vector<Vector3> computed;
-        const std::vector<Vector3>* normals = &mesh.normals;
-        if (mesh.normals.size() != n) {
-            Mesh copy = mesh;
-            copy.RecalculateNormals();
-            computed = copy.normals;
-            normals = &computed;
-        }
-        std::vector<Vertex> verts(n);
-        for (size_t i = 0; i < n; ++i) {
-            Vertex& v = verts[i];
-            v.pos[0] = mesh.vertices[i].x;
-            v.pos[1] = mesh.vertices[i].y;
-            v.pos[2] = mesh.vertices[i].z;
-            v.normal[0] = (*normals)[i].x;
-            v.normal[1] = (*normals)[i].y;
-            v.normal[2] = (*normals)[i].z;
-            v.uv[0] = mesh.uv.size() == n ? mesh.uv[i].x : 0.0f;
-            v.uv[1] = mesh.uv.size() == n ? mesh.uv[i].y : 0.0f;
-            Color c = mesh.colors.size() == n ? mesh.colors[i] : Color::white();
-            v.color[0] = ToByte(c.r);
-            v.color[1] = ToByte(c.g);
-            v.color[2] = ToByte(c.b);
-            v.color[3] = ToByte(c.a);
-        }
-        // Indices past the vertex array would read out of bounds on the GPU: drop them.
-        std::vector<uint32_t> indices;
-        indices.reserve(mesh.triangles.size());
-        for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3)
-            if (mesh.triangles[t] < n && mesh.triangles[t + 1] < n && mesh.triangles[t + 2] < n)
-                indices.insert(indices.end(), {mesh.triangles[t], mesh.triangles[t + 1], mesh.triangles[t + 2]});
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
-        for (GLuint a = 4; a <= 9; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-        g.indexCount = static_cast<GLsizei>(indices.size());
-        g.version = mesh.version();
-        mesh.MarkUploaded();
-        return g;
-    }
-
-    GLuint TextureFor(const Texture2D* tex) {
-        if (tex && !targets_.empty())
-            if (auto it = targets_.find(tex->uid()); it != targets_.end()) return it->second.color;
-        if (!tex || tex->width() <= 0 || tex->height() <= 0 ||
-            tex->pixels().size() < static_cast<size_t>(tex->width()) * static_cast<size_t>(tex->height()) * 4)
-            return whiteTexture_;
-        GpuTexture& g = textures_[tex->uid()];
-        if (g.id && g.version == tex->version()) return g.id;
-        const bool mips = tex->smooth && tex->mipmaps;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (g.id && g.width == tex->width() && g.height == tex->height() && !g.mips && !mips &&
-            tex->dirtyTop() < tex->dirtyBottom()) {
-            // Only the changed rows (a glyph added to an atlas page), not the whole page.
-            glBindTexture(GL_TEXTURE_2D, g.id);
-            const int top = tex->dirtyTop(), rows = tex->dirtyBottom() - top;
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, tex->width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                            tex->pixels().data() + static_cast<size_t>(top) * static_cast<size_t>(tex->width()) * 4);
-        } else {
-            if (!g.id) glGenTextures(1, &g.id);
-            glBindTexture(GL_TEXTURE_2D, g.id);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         tex->pixels().data());
-            // The chain is made here rather than by glGenerateMipmap: a software driver
-            // compiles code for that on first use, a hitch of tens of milliseconds.
-            int levels = 0;
-            if (mips) levels = UploadMipChain(*tex);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                            mips ? GL_LINEAR_MIPMAP_LINEAR : tex->smooth ? GL_LINEAR : GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->smooth ? GL_LINEAR : GL_NEAREST);
-            GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-            g.width = tex->width();
-            g.height = tex->height();
-            g.mips = mips;
-        }
-        g.version = tex->version();
-        tex->MarkUploaded();
-        return g.id;
-    }
-
-    // Levels 1.. of the bound texture by 2 x 2 box filtering; returns the last level.
-    int UploadMipChain(const Texture2D& tex) {
-        int w = tex.width(), h = tex.height(), level = 0;
-        const uint8_t* src = tex.pixels().data();
-        std::vector<uint8_t>* out = &mipA_;
-        while (w > 1 || h > 1) {
-            const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
-            out->resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
-            for (int y = 0; y < nh; ++y) {
-                const int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
-                for (int x = 0; x < nw; ++x) {
-                    const int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
-                    const uint8_t* a = src + (static_cast<size_t>(y0) * w + x0) * 4;
-                    const uint8_t* b = src + (static_cast<size_t>(y0) * w + x1) * 4;
-                    const uint8_t* c = src + (static_cast<size_t>(y1) * w + x0) * 4;
-                    const uint8_t* d = src + (static_cast<size_t>(y1) * w + x1) * 4;
-                    uint8_t* o = out->data() + (static_cast<size_t>(y) * nw + x) * 4;
-                    for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) >> 2);
-                }
-            }
-            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, out->data());
-            src = out->data();
-            out = out == &mipA_ ? &mipB_ : &mipA_;
-            w = nw;
-            h = nh;
-        }
-        return level;
-    }
-
     void DrawMeshes(const RenderFrame& frame, const RenderPass& pass, const std::vector<DrawItem>& items, bool blended) {
         if (items.empty()) return;
         glUseProgram(mesh_.id);
@@ -890,7 +624,7 @@ private:
             const Texture2D* t = order_[start]->material->texture;
             size_t end = start + 1;
             while (end < order_.size() && order_[end]->mesh == m && order_[end]->material->texture == t) ++end;
-            GpuMesh& g = Upload(*m);
+            GlUploads::GpuMesh& g = uploads_.MeshFor(*m);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
             auto base = static_cast<uintptr_t>(start * sizeof(Instance));
@@ -899,7 +633,7 @@ private:
                                       reinterpret_cast<void*>(base + offsetof(Instance, model) + col * 16));
             glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
             glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, flags)));
-            glBindTexture(GL_TEXTURE_2D, TextureFor(t));
+            glBindTexture(GL_TEXTURE_2D, uploads_.TextureFor(t));
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
             ++stats_.drawCalls;
             stats_.instances += static_cast<int>(end - start);
@@ -1081,7 +815,7 @@ private:
         for (size_t start = 0; start < quads.size();) {
             const Texture2D* t = quads[start].texture;
             OverlayRun run{t, drawn, 0};
-            const bool flip = t && targets_.count(t->uid());
+            const bool flip = uploads_.IsTarget(t);
             for (; start < quads.size() && quads[start].texture == t; ++start) {
                 const OverlayQuad& q = quads[start];
                 // Nothing to blend: fully transparent or empty quads cost fill and vertices.
@@ -1124,7 +858,7 @@ private:
         glBindVertexArray(overlayVao_);
         PrepareOverlay(frame.overlay);
         for (const OverlayRun& run : overlayRuns_) {
-            glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+            glBindTexture(GL_TEXTURE_2D, uploads_.TextureFor(run.texture));
             auto first = static_cast<GLuint>(run.first * 4), last = static_cast<GLuint>((run.first + run.count) * 4 - 1);
             glDrawRangeElements(GL_TRIANGLES, first, last, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(run.first * 6 * sizeof(uint32_t)));
@@ -1150,11 +884,14 @@ private:
     GLuint skyVao_ = 0, shadowTexture_ = 0, shadowFbo_ = 0;
     SunShadow sunShadow_;
     std::vector<DrawItem> casters_;
-    std::vector<uint8_t> mipA_, mipB_;  // scratch levels while making a mip chain
-    GLuint instanceVbo_ = 0, quadVbo_ = 0, quadVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0, overlayVao_ = 0, whiteTexture_ = 0;
-    std::unordered_map<uint64_t, GpuMesh> meshes_;
-    std::unordered_map<uint64_t, GpuTexture> textures_;
-    std::unordered_map<uint64_t, GpuTarget> targets_;
+    GLuint instanceVbo_ = 0, quadVbo_ = 0, quadVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0, overlayVao_ = 0;
+    // Per-instance attributes of the mesh batches (locations 4 to 9, see Instance).
+    GlUploads uploads_{[] {
+        for (GLuint a = 4; a <= 9; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }};
     std::vector<const DrawItem*> order_;
     std::vector<Instance> instances_;
     std::vector<float> scratch_;
@@ -1162,6 +899,7 @@ private:
     std::vector<OverlayRun> overlayRuns_;
     size_t overlayIndexQuads_ = 0;
     bool overlayValid_ = false;
+    bool restWarmed_ = false;
     Stats stats_;
 };
 

@@ -22,6 +22,9 @@ public:
     virtual ~GlRenderer() = default;
 
     virtual void Draw(const RenderFrame& frame) = 0;
+    // Warms the driver for what the first frame did not need; call once that frame is on
+    // screen (later calls do nothing).
+    virtual void WarmUpRest() = 0;
     // Reads the current back buffer, rows top to bottom, RGBA8.
     virtual bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
     virtual const Stats& stats() const = 0;

@@ -9,14 +9,27 @@
 #include "platform/backends/render/SdlWindow.h"
 
 SdlBackends CreateSdlBackends(const SdlWindowOptions& options) {
-    SdlBackends out;
+    std::string error;
     auto context = SdlContext::Open(options.title, options.width, options.height, options.fullscreen, options.vsync,
-                                    options.hidden, out.error);
-    if (!context) return out;
+                                    options.hidden, error);
+    if (!context) {
+        SdlBackends failed;
+        failed.error = error;
+        return failed;
+    }
+    auto gl = GlRenderer::Create(error);
+    if (!gl) {
+        SdlBackends failed;
+        failed.error = error;
+        return failed;
+    }
+    return CreateSdlBackends(std::move(context), std::move(gl));
+}
+
+SdlBackends CreateSdlBackends(std::shared_ptr<SdlContext> context, std::unique_ptr<GlRenderer> gl) {
+    SdlBackends out;
     out.videoDriver = context->videoDriver();
     context->DisplaySize(out.displayWidth, out.displayHeight);
-    auto gl = GlRenderer::Create(out.error);
-    if (!gl) return out;
     out.window = std::make_unique<SdlWindow>(context);
     out.renderer = std::make_unique<GlRenderBackend>(context, std::move(gl));
     return out;

@@ -29,6 +29,10 @@ struct SdlBackends {
 };
 
 SdlBackends CreateSdlBackends(const SdlWindowOptions& options = {});
+class GlRenderer;
+class SdlContext;
+// The same for a window and renderer already made, their context current on the calling thread.
+SdlBackends CreateSdlBackends(std::shared_ptr<SdlContext> context, std::unique_ptr<GlRenderer> gl);
 
 class Engine;
 class GlRenderBackend;

@@ -62,6 +62,8 @@ SdlContext::~SdlContext() {
 
 void SdlContext::MakeCurrent() const { SDL_GL_MakeCurrent(window_, gl_); }
 
+void SdlContext::ReleaseCurrent() const { SDL_GL_MakeCurrent(window_, nullptr); }
+
 void SdlContext::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
 void SdlContext::Swap() const { SDL_GL_SwapWindow(window_); }

@@ -16,6 +16,8 @@ public:
 
     SDL_Window* window() const { return window_; }
     void MakeCurrent() const;
+    // Leaves the context current on no thread, so another thread can take it.
+    void ReleaseCurrent() const;
     // Drawable size in pixels (larger than the window on high-DPI screens).
     void DrawableSize(int& width, int& height) const;
     void Swap() const;

@@ -1,0 +1,237 @@
+#include "platform/backends/render/GlUploads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/core/Debug.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
+
+namespace {
+
+// Interleaved vertex as uploaded.
+struct Vertex {
+    float pos[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+GlUploads::GlUploads(std::function<void()> instanceLayout) : instanceLayout_(std::move(instanceLayout)) {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GlUploads::~GlUploads() {
+    for (auto& [uid, m] : meshes_) FreeMesh(m);
+    for (auto& [uid, t] : textures_) glDeleteTextures(1, &t.id);
+    for (auto& [uid, t] : targets_) FreeTarget(t);
+    glDeleteTextures(1, &whiteTexture_);
+}
+
+void GlUploads::FreeMesh(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    m = {};
+}
+
+void GlUploads::FreeTarget(GpuTarget& t) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+bool GlUploads::IsTarget(const Texture2D* tex) const { return tex && targets_.count(tex->uid()); }
+
+// Makes (or remakes, after a resize) the target's buffers and draws into them.
+bool GlUploads::BindTarget(const RenderTexture& rt) {
+    const Texture2D& key = *rt.colorBuffer();
+    GpuTarget& t = targets_[key.uid()];
+    if (t.fbo && (t.width != rt.width() || t.height != rt.height())) FreeTarget(t);
+    const bool made = !t.fbo;
+    if (made) {
+        t.width = rt.width();
+        t.height = rt.height();
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Debug::LogError("Render texture " + rt.path() + ": the GL driver refused its buffers");
+        key.MarkUploaded();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, t.width, t.height);
+    return made;
+}
+
+void GlUploads::ReleaseDead() {
+    for (uint64_t uid : Mesh::TakeReleasedUids())
+        if (auto it = meshes_.find(uid); it != meshes_.end()) {
+            FreeMesh(it->second);
+            meshes_.erase(it);
+        }
+    for (uint64_t uid : Texture2D::TakeReleasedUids()) {
+        if (auto it = textures_.find(uid); it != textures_.end()) {
+            glDeleteTextures(1, &it->second.id);
+            textures_.erase(it);
+        }
+        if (auto it = targets_.find(uid); it != targets_.end()) {
+            FreeTarget(it->second);
+            targets_.erase(it);
+        }
+    }
+}
+
+GlUploads::GpuMesh& GlUploads::MeshFor(const Mesh& mesh) {
+    GpuMesh& g = meshes_[mesh.uid()];
+    if (g.vao && g.version == mesh.version()) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    size_t n = mesh.vertices.size();
+    std::vector<Vector3> computed;
+    const std::vector<Vector3>* normals = &mesh.normals;
+    if (mesh.normals.size() != n) {
+        Mesh copy = mesh;
+        copy.RecalculateNormals();
+        computed = copy.normals;
+        normals = &computed;
+    }
+    std::vector<Vertex> verts(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vertex& v = verts[i];
+        v.pos[0] = mesh.vertices[i].x;
+        v.pos[1] = mesh.vertices[i].y;
+        v.pos[2] = mesh.vertices[i].z;
+        v.normal[0] = (*normals)[i].x;
+        v.normal[1] = (*normals)[i].y;
+        v.normal[2] = (*normals)[i].z;
+        v.uv[0] = mesh.uv.size() == n ? mesh.uv[i].x : 0.0f;
+        v.uv[1] = mesh.uv.size() == n ? mesh.uv[i].y : 0.0f;
+        Color c = mesh.colors.size() == n ? mesh.colors[i] : Color::white();
+        v.color[0] = ToByte(c.r);
+        v.color[1] = ToByte(c.g);
+        v.color[2] = ToByte(c.b);
+        v.color[3] = ToByte(c.a);
+    }
+    // Indices past the vertex array would read out of bounds on the GPU: drop them.
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh.triangles.size());
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3)
+        if (mesh.triangles[t] < n && mesh.triangles[t + 1] < n && mesh.triangles[t + 2] < n)
+            indices.insert(indices.end(), {mesh.triangles[t], mesh.triangles[t + 1], mesh.triangles[t + 2]});
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    instanceLayout_();
+    g.indexCount = static_cast<GLsizei>(indices.size());
+    g.version = mesh.version();
+    mesh.MarkUploaded();
+    return g;
+}
+
+GLuint GlUploads::TextureFor(const Texture2D* tex) {
+    if (tex && !targets_.empty())
+        if (auto it = targets_.find(tex->uid()); it != targets_.end()) return it->second.color;
+    if (!tex || tex->width() <= 0 || tex->height() <= 0 ||
+        tex->pixels().size() < static_cast<size_t>(tex->width()) * static_cast<size_t>(tex->height()) * 4)
+        return whiteTexture_;
+    GpuTexture& g = textures_[tex->uid()];
+    if (g.id && g.version == tex->version()) return g.id;
+    const bool mips = tex->smooth && tex->mipmaps;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (g.id && g.width == tex->width() && g.height == tex->height() && !g.mips && !mips &&
+        tex->dirtyTop() < tex->dirtyBottom()) {
+        // Only the changed rows (a glyph added to an atlas page), not the whole page.
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        const int top = tex->dirtyTop(), rows = tex->dirtyBottom() - top;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, tex->width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        tex->pixels().data() + static_cast<size_t>(top) * static_cast<size_t>(tex->width()) * 4);
+    } else {
+        if (!g.id) glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     tex->pixels().data());
+        // The chain is made here rather than by glGenerateMipmap: a software driver
+        // compiles code for that on first use, a hitch of tens of milliseconds.
+        int levels = 0;
+        if (mips) levels = UploadMipChain(*tex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        mips ? GL_LINEAR_MIPMAP_LINEAR : tex->smooth ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->smooth ? GL_LINEAR : GL_NEAREST);
+        GLint wrap = tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        g.width = tex->width();
+        g.height = tex->height();
+        g.mips = mips;
+    }
+    g.version = tex->version();
+    tex->MarkUploaded();
+    return g.id;
+}
+
+// Levels 1.. of the bound texture by 2 x 2 box filtering; returns the last level.
+int GlUploads::UploadMipChain(const Texture2D& tex) {
+    int w = tex.width(), h = tex.height(), level = 0;
+    const uint8_t* src = tex.pixels().data();
+    std::vector<uint8_t>* out = &mipA_;
+    while (w > 1 || h > 1) {
+        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        out->resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+        for (int y = 0; y < nh; ++y) {
+            const int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
+                const uint8_t* a = src + (static_cast<size_t>(y0) * w + x0) * 4;
+                const uint8_t* b = src + (static_cast<size_t>(y0) * w + x1) * 4;
+                const uint8_t* c = src + (static_cast<size_t>(y1) * w + x0) * 4;
+                const uint8_t* d = src + (static_cast<size_t>(y1) * w + x1) * 4;
+                uint8_t* o = out->data() + (static_cast<size_t>(y) * nw + x) * 4;
+                for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) >> 2);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, out->data());
+        src = out->data();
+        out = out == &mipA_ ? &mipB_ : &mipA_;
+        w = nw;
+        h = nh;
+    }
+    return level;
+}
