@@ -155,7 +155,7 @@ const char* CommandLine::Usage() {
            "  --report FILE      with --autoplay: write the playthrough report (JSON and summary)\n"
            "  --track-preview INDEX FILE  picture of a track from above and from the start (INDEX: 0-239\n"
            "                     or bonus0-bonus23) and exit\n"
-           "  --look-sheet FILE  play two races of each of the first ten track themes with the\n"
+           "  --look-sheet FILE  play two races of each of the twelve track themes with the\n"
            "                     bots at fixed 1/60 s steps and write one PNG of set moments\n"
            "                     (countdown, each track camera, a wreck, the finish), the\n"
            "                     interface left out, and exit\n"

@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
     if (!cl->lookSheet.empty()) {
         config.headless = true;  // the sheet opens its own hidden window
         config.userDir = config.configDir = lookProfile.dir = cl->lookSheet + ".profile";
+        if (config.seed == 0) config.seed = 1;  // not the clock: the same sheet every run
     }
     Engine engine(config);
     Debug::Log("Assets in " + engine.config().assetsRoot);

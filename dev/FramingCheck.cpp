@@ -130,8 +130,11 @@ void FramingCheck::Follow(GameObject* car, GameObject* track, PassHint* hint) {
     }
     if (hint_)
         for (const PassHintEntry& e : hint_->passes) {
-            const size_t cut = e.barrier.rfind('/');
-            strips_.push_back({e.distance, e.halfLength, cut == std::string::npos ? std::string() : e.barrier.substr(0, cut)});
+            // The obstacle's root under the track: "Obstacles/Crusher2" of a race's
+            // "Obstacles/Crusher2/Barrier", and the bonus level's "Obstacles/Hammer1" itself.
+            const size_t first = e.barrier.find('/');
+            const size_t cut = first == std::string::npos ? first : e.barrier.find('/', first + 1);
+            strips_.push_back({e.distance, e.halfLength, first == std::string::npos ? std::string() : e.barrier.substr(0, cut)});
         }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "core/StaticConfig.h"
 #include "data/DataManager.h"
 #include "dev/RaceDevEntry.h"
 #include "dev/RaceRecorder.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/core/Transform.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/PngFile.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-constexpr int kBlocks = 10;       // the track generator changes theme every ten races
+constexpr int kBlocks = 12;       // the track generator changes theme every ten races; twelve themes
 constexpr int kGap = 2;           // pixels between cells
 constexpr int kSettleFrames = 40; // a camera is shown this long before its picture
 constexpr int kStartFrames = 50;  // into the countdown's fly-in
@@ -83,8 +85,9 @@ private:
     GlRenderBackend& gl_;
 };
 
-// Plays one race with the bots and shoots its moments.
-bool PlayRow(Engine& engine, Shooter& shooter, int race, bool reckless, Row& row) {
+// Plays one race with the bots and shoots its moments; `wreckOnly`: only the wreck, and
+// the race is left as soon as it is shot.
+bool PlayRow(Engine& engine, Shooter& shooter, int race, bool reckless, Row& row, bool wreckOnly = false) {
     const size_t columns = LookSheet::Columns().size();
     row.cells.assign(columns, {});
     RaceDevEntry::Options o;
@@ -101,6 +104,13 @@ bool PlayRow(Engine& engine, Shooter& shooter, int race, bool reckless, Row& row
     GameObject* cam = GameObject::Find("Main Camera");
     Ref<CameraBrain> brain = cam ? cam->GetComponent<CameraBrain>() : nullptr;
     if (!recorder || !effects || !brain) return false;
+    if (reckless) {
+        // Nothing to pay a shield or a charge with, so the first obstacle met at the wrong
+        // moment wrecks the car rather than a power-up the bot reaches for saving it.
+        DataManager& dm = DataManager::Instance();
+        dm.SubGold(dm.GetGold());
+        for (int prop = 0; prop < 2; ++prop) PlayerPrefs::SetInt(StaticConfig::Key(StaticConfig::Instance().propNumber, prop), 0);
+    }
 
     const int start = ColumnOf("start"), wreck = ColumnOf("wreck"), finish = ColumnOf("finish");
     int countdownFrames = 0, liveFrames = 0, afterWreck = -1, afterFinish = -1, afterDecided = 0;
@@ -129,13 +139,19 @@ bool PlayRow(Engine& engine, Shooter& shooter, int race, bool reckless, Row& row
         if (effects && afterFinish < 0 && effects->confettiThrown()) afterFinish = 0;
         if (afterFinish >= 0 && row.cells[finish].empty() && afterFinish++ == kFinishFrames) shoot = finish;
 
+        if (wreckOnly && shoot != wreck) shoot = -1;
         if (shoot >= 0) {
             if (!shooter.Shoot(row.cells[static_cast<size_t>(shoot)])) return false;
         } else {
             engine.StepFrames(1);
         }
-        // Done once decided and the player's finish (if any) is on the sheet.
-        if (recorder && recorder->outcome().decided && (!row.cells[finish].empty() || ++afterDecided > 4 * 60)) break;
+        if (wreckOnly && !row.cells[wreck].empty()) break;
+        // Done once decided and the player's finish (if any) is on the sheet; a lost race
+        // ends at once, before the bots tap an offer on its panel (an advertisement would
+        // stay over the next rows' pictures).
+        if (recorder && recorder->outcome().decided &&
+            (!row.cells[finish].empty() || !recorder->outcome().won || ++afterDecided > 4 * 60))
+            break;
     }
     return true;
 }
@@ -150,7 +166,7 @@ const std::vector<std::string>& LookSheet::Columns() {
 
 std::vector<int> LookSheet::Races() {
     // Five big levels (ten races) share a track theme: a qualifier and a final of each of
-    // the first ten blocks.
+    // the first twelve blocks, one of each theme.
     std::vector<int> races;
     for (int theme = 0; theme < kBlocks; ++theme) {
         races.push_back(10 * theme + 2);
@@ -186,6 +202,17 @@ bool LookSheet::Render(Engine& engine, const std::string& pngPath, const std::ve
             return false;
         }
         layout += (r ? ", " : "") + std::to_string(races[r]);
+        // Held through every obstacle, a car at top speed still gets through some races
+        // unhurt: the wreck then comes from the next final of the same theme block.
+        const size_t wreck = static_cast<size_t>(ColumnOf("wreck"));
+        const int blockEnd = races[r] - races[r] % 10 + 10;
+        for (int other = races[r] + 2; races[r] % 2 == 1 && row.cells[wreck].empty() && other < blockEnd; other += 2) {
+            Row extra;
+            if (!PlayRow(engine, shooter, other, true, extra, true)) break;
+            if (extra.cells[wreck].empty()) continue;
+            row.cells[wreck] = std::move(extra.cells[wreck]);
+            layout += " (wreck from " + std::to_string(other) + ")";
+        }
         for (size_t c = 0; c < columns; ++c) {
             const int x0 = kGap + static_cast<int>(c) * (kCellWidth + kGap);
             const int y0 = kGap + static_cast<int>(r) * (kCellHeight + kGap);

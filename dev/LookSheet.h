@@ -6,10 +6,12 @@ class Engine;
 
 // A contact sheet of the race's look at fixed moments, for judging it at a glance:
 //   lineracer --look-sheet FILE
-// One row per race (two of each of the first ten theme blocks of five big levels), one column per moment: the countdown's
-// fly-in, the first view of an obstacle from each track camera (CM0 to CM6 and the
-// rotating camera; a blank cell when the track never uses it), a wreck (in the finals,
-// where the drive button is held until one happens), the finish. The races are played by
+// One row per race (two of each of the first twelve theme blocks of five big levels, one
+// block per theme), one column per moment: the countdown's fly-in, the first view of an
+// obstacle from each track camera (CM0 to CM6 and the rotating camera; a blank cell when
+// the track never uses it), a wreck (in the finals, where the drive button is held, with
+// no power-up to spend, until one happens; from the block's next final when a car gets
+// through unhurt), the finish. The races are played by
 // the bots at fixed 1/60 s steps, so the sheet is the same every run; the interface is
 // left out of the pictures.
 class LookSheet {

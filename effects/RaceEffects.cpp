@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "effects/FramesDrawn.h"
+#include "localization/I18N.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Quaternion.h"
@@ -19,10 +22,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "race/GameControl.h"
 #include "race/MotorControllerMy.h"
 #include "race/RacerSlot.h"
 #include "race/WheelDriveMy.h"
+
+using Script::Localization::I18N;
 
 REGISTER_COMPONENT(RaceEffects, "RaceEffects") {
     r.Field("spinDegreesPerSecond", &RaceEffects::spinDegreesPerSecond)
@@ -35,6 +41,9 @@ constexpr const char* kCars[] = {"PlayerCar", "Ai1", "Ai2"};
 constexpr float kBounceSeconds = 0.6f;  // done well before the wrecked car is put back
 constexpr float kFlashSeconds = 0.35f;
 constexpr float kFlashAlpha = 0.38f;
+constexpr float kPopSeconds = 0.8f;
+constexpr float kPopHeight = 0.64f;  // of the screen, from the bottom
+constexpr const char* kNearMissKey = "near_miss";
 
 template <class F>
 void Walk(Transform* t, const F& visit) {
@@ -46,6 +55,19 @@ Transform* BarrierRoot(Transform* t) {
     for (int steps = 0; t && steps < 10; ++steps, t = t->parent())
         if (t->gameObject()->CompareTag("barrierParent")) return t;
     return nullptr;
+}
+
+// Streaks along the view read as speed only where the view runs with the car (the chase
+// views): seen from the side, the front or high above they would rush the wrong way.
+bool RunsWithTheCar(const Transform& camera, const Transform& car) {
+    constexpr float kMaxTurnDeg = 12, kMaxPitchDeg = 25;
+    const Vector3 look = camera.forward(), heading = car.forward();
+    const Vector3 flatLook{look.x, 0, look.z}, flatHeading{heading.x, 0, heading.z};
+    const float lookLength = flatLook.magnitude(), headingLength = flatHeading.magnitude();
+    if (lookLength < 1e-4f || headingLength < 1e-4f) return false;
+    const float turn = Vector3::Dot(flatLook, flatHeading) / (lookLength * headingLength);
+    const float pitch = std::atan2(-look.y, lookLength) * 180.0f / 3.14159265f;
+    return turn >= std::cos(kMaxTurnDeg * 3.14159265f / 180.0f) && pitch <= kMaxPitchDeg;
 }
 
 // Distance from a world point to the surface of a box collider (0 inside).
@@ -114,6 +136,24 @@ void RaceEffects::Start() {
         img->raycastTarget = false;
         flash_ = img;
         go->SetActive(false);
+
+        // A word over the picture with the flash, above the car and under the progress panel.
+        GameObject* pop = GameObject::Create("NearMissText", canvas->transform());
+        pop->transform()->SetSiblingIndex(1);  // over the flash, under every panel
+        auto* prt = pop->AddComponent<RectTransform>();
+        prt->SetAnchorMin({0.5f, kPopHeight});
+        prt->SetAnchorMax({0.5f, kPopHeight});
+        prt->SetSizeDelta({560, 96});
+        auto* text = pop->AddComponent<Text>();
+        text->fontSize = 50;
+        text->fontStyle = FontStyle::Bold;
+        text->alignment = TextAnchor::MiddleCenter;
+        text->color = Color(0.85f, 1.0f, 1.0f, 1);
+        text->outlineWidth = 3;
+        text->outlineColor = Color(0.05f, 0.30f, 0.40f, 1);
+        text->raycastTarget = false;
+        popText_ = text;
+        pop->SetActive(false);
     }
 }
 
@@ -169,6 +209,10 @@ void RaceEffects::LateUpdate() {
     if (GameControl* gc = gameControl_.get(); gc && gc->gameGo && !cars_.empty() && !cars_[0].wrecked)
         if (MotorControllerMy* m = motor_.get(); m && m->enabled()) top = m->mySpeed >= m->MaxSpeed - 0.05f;
     if (GameObject* cam = camera_.get()) {
+        if (top) {
+            WheelDriveMy* body = cars_[0].body.get();
+            top = body && RunsWithTheCar(*cam->transform(), *body->transform());
+        }
         const Camera* c = cam->GetComponent<Camera>();
         Engine* engine = Engine::Current();
         const float aspect = engine && engine->window().height() > 0
@@ -269,7 +313,24 @@ void RaceEffects::WatchNearMiss(float now) {
         ++nearMisses_;
         flashLeft_ = kFlashSeconds;
         if (Image* img = flash_.get()) img->gameObject()->SetActive(true);
+        ShowNearMissWord();
     }
+}
+
+void RaceEffects::ShowNearMissWord() {
+    Text* text = popText_.get();
+    if (!text) return;
+    // Looked up each time, so a language changed in the settings shows at the next one.
+    if (I18N::dictionary().empty()) I18N::I18NUpdate();
+    const std::optional<std::string> word = I18N::GetInst()->GetValue(kNearMissKey);
+    if (!word) {
+        if (!popKeyMissing_) Debug::LogError(std::string("Near miss: no text for the key \"") + kNearMissKey + "\"");
+        popKeyMissing_ = true;
+        return;
+    }
+    text->text = *word;
+    popLeft_ = kPopSeconds;
+    text->gameObject()->SetActive(true);
 }
 
 void RaceEffects::WatchFinish() {
@@ -299,6 +360,18 @@ void RaceEffects::WatchFinish() {
 }
 
 void RaceEffects::Flash(float dt) {
+    if (popLeft_ > 0) {
+        // Grows in, then rises and fades.
+        popLeft_ = std::max(0.0f, popLeft_ - dt);
+        if (Text* text = popText_.get()) {
+            const float age = kPopSeconds - popLeft_;
+            text->color.a = std::min(1.0f, popLeft_ / 0.3f);
+            const float grow = 1 + 0.35f * std::max(0.0f, 1 - age / 0.12f);
+            text->transform()->SetLocalScale({grow, grow, 1});
+            if (auto* rt = text->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0, 70 * age});
+            if (popLeft_ == 0) text->gameObject()->SetActive(false);
+        }
+    }
     if (flashLeft_ <= 0) return;
     flashLeft_ = std::max(0.0f, flashLeft_ - dt);
     Image* img = flash_.get();

@@ -13,6 +13,7 @@ class BoxCollider;
 class GameControl;
 class GameObject;
 class Image;
+class Text;
 class Material;
 class MotorControllerMy;
 class ParticleSystem;
@@ -75,6 +76,7 @@ private:
     void WatchNearMiss(float now);
     void WatchFinish();
     void Flash(float dt);
+    void ShowNearMissWord();
 
     std::vector<std::unique_ptr<Material>> materials_;
     std::vector<Coin> coins_;
@@ -85,11 +87,14 @@ private:
     Ref<MotorControllerMy> motor_;
     Ref<GameObject> camera_;
     Ref<Image> flash_;
+    Ref<Text> popText_;  // the near miss's word
     Ref<ParticleSystem> sparkle_;
     FlyingBits bits_;
     SpeedLines speedLines_;
     std::vector<Material*> debris_, confettiColours_;
     float flashLeft_ = 0;
+    float popLeft_ = 0;  // seconds the word is still shown
+    bool popKeyMissing_ = false;
     uint32_t rng_ = 0x2468ACEu;
     int sparkles_ = 0, nearMisses_ = 0, wrecks_ = 0;
     bool confetti_ = false;

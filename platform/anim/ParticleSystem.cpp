@@ -142,8 +142,24 @@ void ParticleSystem::Simulate(float seconds) {
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) Spawn();
 }
 
+namespace {
+// A seed from the emitter's names and sibling places up to its scene root: the same scene
+// gives the same particles whatever the process created before it (a second engine, a
+// scene reloaded), where a process-wide counter would not.
+uint32_t PlaceSeed(const Transform& emitter) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    auto mix = [&h](uint32_t v) { h = (h ^ v) * 16777619u; };
+    for (const Transform* t = &emitter; t; t = t->parent()) {
+        mix(static_cast<uint32_t>(t->GetSiblingIndex()));
+        for (char c : t->gameObject()->name) mix(static_cast<uint8_t>(c));
+        mix(0x2Fu);
+    }
+    return h;
+}
+}  // namespace
+
 void ParticleSystem::OnEnable() {
-    if (rng_ == 0) rng_ = randomSeed ? static_cast<uint32_t>(randomSeed) : static_cast<uint32_t>(creationOrder() * 2654435761u + 1u);
+    if (rng_ == 0) rng_ = randomSeed ? static_cast<uint32_t>(randomSeed) : PlaceSeed(*transform());
     if (rng_ == 0) rng_ = 1;
     if (playOnAwake) Play();
     AnimationSystem::Of(*gameObject()->scene()).Add(this);

@@ -44,7 +44,7 @@ public:
     float shapeRadius = 0.0f;       // metres: particles start in a disc of this radius
     SimulationSpace simulationSpace = SimulationSpace::World;
     int maxParticles = 1000;
-    int randomSeed = 0;             // 0: derived from the creation order, same every run
+    int randomSeed = 0;             // 0: derived from the emitter's place in its scene, same every run
 
     void Play();
     // Stops emitting; with `clear` also removes the live particles.

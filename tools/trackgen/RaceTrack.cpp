@@ -236,6 +236,11 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
             else if (fam == "SlidingWall" || fam == "Piston" || fam == "Roller" || fam == "LaserGate")
                 approach = (sideToggle++ % 2) ? kAbove : kLowerLeft;
             else approach = (sideToggle++ % 2) ? kAbove : kLowerLeft;
+            // A close pair is decided while the car is still inside the first: seen low from
+            // behind, the second shows under what the first has raised and between what it
+            // has moved aside. A crusher's block comes down right behind the car, so after
+            // one the view is from low on the left.
+            if (o.pairedWithNext) approach = fam == "Crusher" ? kLowerLeft : kBelow;
             cameras.push_back({o.s + o.plan.zone.start - kApproachView, approach});
         }
         if (!o.pairedWithNext) cameras.push_back({o.s + o.plan.dangerEnd + 3, kBehind});

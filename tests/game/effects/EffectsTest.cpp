@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Text.h"
 #include "race/CamFollow.h"
 #include "race/WheelDriveMy.h"
 #include "tests/game/race/RaceTest.h"
@@ -34,6 +35,7 @@ protected:
         dm().leve = 0;
         dm().jueSai = false;
         LoadSceneJson(SceneJson("", R"(, {"name": "Main Camera", "components": [{"type": "Camera"}]},
+            {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]},
             {"name": "Effects", "components": [{"type": "RaceEffects"}]})"));
         effects = FindComponent<RaceEffects>("Effects");
         ASSERT_TRUE(effects);
@@ -111,14 +113,29 @@ TEST_F(EffectsTest, FinishingThrowsConfettiOnceAndTopSpeedShowsSpeedLines) {
     dm().btnMouseDown = false;
     ASSERT_TRUE(StepUntil([&] { return effects->speedLines() == 0; }, 1)) << "and gone below it";
     EXPECT_FALSE(effects->confettiThrown());
+    // At top speed again, but seen from the side, from the front or from high above: no
+    // streaks; turned back behind the car, they come back.
     dm().btnMouseDown = true;
+    ASSERT_TRUE(StepUntil([&] { return effects->speedLines() >= 1; }, 10)) << "speed lines again at top speed";
+    Transform* lens = Find("Main Camera")->transform();
+    const float heading = Find("PlayerCar")->transform()->eulerAngles().y;
+    for (const Vector3 turn : {Vector3{0, 90, 0}, Vector3{0, 180, 0}, Vector3{60, 0, 0}}) {
+        lens->SetEulerAngles({turn.x, heading + turn.y, 0});
+        EXPECT_TRUE(StepUntil([&] { return effects->speedLines() == 0; }, 1))
+            << "no speed lines with the view turned by " << turn.x << ", " << turn.y;
+    }
+    lens->SetEulerAngles({15, heading, 0});
+    EXPECT_TRUE(StepUntil([&] { return effects->speedLines() >= 1; }, 1)) << "back in the chase view";
     ASSERT_TRUE(StepUntil([&] { return effects->confettiThrown(); }, 60)) << "confetti when the player finishes";
     EXPECT_GE(effects->flyingBits(), 60);
     EXPECT_EQ(effects->wrecks(), 0) << "a finish is no wreck";
 }
 
-// Passing an obstacle part close by flashes once; passing far from it, or into it, does not.
+// Passing an obstacle part close by flashes once with a word in the player's language;
+// passing far from it, or into it, does not.
 TEST_F(EffectsTest, NearMissFlashesOnlyForAClosePassThatIsNoWreck) {
+    PlayerPrefs::SetInt(StaticConfig::Instance().language, static_cast<int>(Language::ENGLISH));
+    I18N::I18NUpdate();
     struct Case {
         float partX;  // the part's middle; it is 3 m wide and the player drives down x = 0
         int flashes;
@@ -132,8 +149,22 @@ TEST_F(EffectsTest, NearMissFlashesOnlyForAClosePassThatIsNoWreck) {
         part.partLanesX = {c.partX};
         track.obstacles = {part};
         LoadRaceWithEffects(track);
-        StepSeconds(9);
+        int wordShown = 0;
+        std::string word;
+        for (int frame = 0; frame < 9 * 60; ++frame) {
+            Step();
+            GameObject* pop = Find("Canvas/NearMissText");
+            ASSERT_TRUE(pop);
+            if (!pop->activeSelf()) continue;
+            ++wordShown;
+            word = pop->GetComponent<Text>()->text;
+        }
         EXPECT_EQ(effects->nearMisses(), c.flashes);
+        EXPECT_EQ(wordShown > 0, c.flashes > 0);
+        EXPECT_LT(wordShown, 60) << "a short pop, not a label";
+        if (c.flashes > 0) {
+            EXPECT_EQ(word, "Close call!");
+        }
         EXPECT_EQ(effects->wrecks() > 0, c.wreck);
         dm().btnMouseDown = false;
     }

@@ -48,16 +48,15 @@ TEST_F(RaceTest, LookSheetShowsTheRaceMomentsAndIsTheSameEveryRun) {
     ASSERT_TRUE(ReadSheet(first, sheet, a) && ReadSheet(second, again, b));
     ASSERT_EQ(sheet.width(), again.width());
     ASSERT_EQ(sheet.height(), again.height());
-    // The same moments give the same pictures. Within one process the particles draw their
-    // seeds from the object counter, which a second engine continues, so a few particle
-    // pixels may differ here (a new process starts the counter again).
+    // The same moments give the same pictures, down to every particle: a second engine in
+    // the same process (whose objects count on from the first's) included.
     int differ = 0;
     for (int y = 0; y < sheet.height(); ++y)
         for (int x = 0; x < sheet.width(); ++x) {
             const Color p = sheet.GetPixel(x, y), q = again.GetPixel(x, y);
             differ += p.r != q.r || p.g != q.g || p.b != q.b;
         }
-    EXPECT_LT(differ, sheet.width() * sheet.height() * 3 / 100);
+    EXPECT_EQ(differ, 0) << "pixels that differ between the two runs";
     const auto& columns = LookSheet::Columns();
     ASSERT_EQ(sheet.width(), static_cast<int>(columns.size()) * (LookSheet::kCellWidth + 2) + 2);
     ASSERT_EQ(sheet.height(), LookSheet::kCellHeight + 4);
