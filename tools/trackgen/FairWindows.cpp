@@ -1,7 +1,12 @@
 #include "tools/trackgen/FairWindows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -48,22 +53,65 @@ void TouchInterval(const PartPose& part, float x, float yc, Vector3 half, float&
 
 }  // namespace
 
-ContactMap::ContactMap(const ObstacleKind& kind, float laneX, const CarBox& car, float period, int samples)
-    : n_(samples) {
-    std::vector<float> rawLo(n_, 1e9f), rawHi(n_, -1e9f);
+namespace {
+
+// Per cycle sample, the hull of the car-centre positions that touch a part, before the
+// frame's spread: it depends on the kind, the lane and the car only, not on the playback
+// speed, so the planner's slowed-down attempts and every track share it.
+struct RawContacts {
+    std::vector<float> lo, hi;  // lo > hi: none
+};
+
+RawContacts ComputeRawContacts(const ObstacleKind& kind, float laneX, const CarBox& car, int samples) {
+    RawContacts raw;
+    raw.lo.assign(samples, 1e9f);
+    raw.hi.assign(samples, -1e9f);
     std::vector<PartPose> parts;
     const float top = car.height + car.margin;
     const Vector3 half{car.halfWidth + car.margin, top * 0.5f, car.halfLength + car.margin};
-    for (int i = 0; i < n_; ++i) {
-        PoseAt(kind, static_cast<float>(i) / n_, parts);
+    for (int i = 0; i < samples; ++i) {
+        PoseAt(kind, static_cast<float>(i) / samples, parts);
         for (const PartPose& p : parts) {
             float lo, hi;
             TouchInterval(p, laneX, top * 0.5f, half, lo, hi);
             if (lo > hi) continue;
-            rawLo[i] = std::min(rawLo[i], lo);
-            rawHi[i] = std::max(rawHi[i], hi);
+            raw.lo[i] = std::min(raw.lo[i], lo);
+            raw.hi[i] = std::max(raw.hi[i], hi);
         }
     }
+    return raw;
+}
+
+// The built-in kinds never change while the process runs, so their contacts are kept; any
+// other kind (a test's own) is computed afresh.
+const RawContacts& RawContactsFor(const ObstacleKind& kind, float laneX, const CarBox& car, int samples,
+                                  RawContacts& scratch) {
+    const std::vector<ObstacleKind>& kinds = ObstacleKinds();
+    const bool builtIn = !kinds.empty() && &kind >= &kinds.front() && &kind <= &kinds.back();
+    if (!builtIn) return scratch = ComputeRawContacts(kind, laneX, car, samples);
+    using Key = std::tuple<const ObstacleKind*, float, int, std::array<float, 6>>;
+    static std::mutex mutex;
+    static std::map<Key, std::unique_ptr<const RawContacts>> cache;
+    const Key key{&kind, laneX, samples,
+                  {car.halfWidth, car.height, car.halfLength, car.shortHalfLength, car.bodyHalfLength, car.margin}};
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = cache.find(key); it != cache.end()) return *it->second;
+    }
+    auto raw = std::make_unique<const RawContacts>(ComputeRawContacts(kind, laneX, car, samples));
+    std::lock_guard<std::mutex> lock(mutex);
+    // Two threads may have computed the same entry; both results are equal, keep the first.
+    return *cache.try_emplace(key, std::move(raw)).first->second;
+}
+
+}  // namespace
+
+ContactMap::ContactMap(const ObstacleKind& kind, float laneX, const CarBox& car, float period, int samples)
+    : n_(samples) {
+    RawContacts scratch;
+    const RawContacts& raw = RawContactsFor(kind, laneX, car, n_, scratch);
+    const std::vector<float>& rawLo = raw.lo;
+    const std::vector<float>& rawHi = raw.hi;
     const int radius = static_cast<int>(std::ceil((1.0f / 60.0f) / period * n_)) + 1;
     lo_.assign(n_, 1e9f);
     hi_.assign(n_, -1e9f);
@@ -82,11 +130,14 @@ ContactMap::ContactMap(const ObstacleKind& kind, float laneX, const CarBox& car,
 }
 
 int ContactMap::Index(float fraction) const {
-    int i = static_cast<int>(std::lround(Frac(fraction) * n_));
+    // Rounds half up like lround for these non-negative values; the double sum is exact.
+    int i = static_cast<int>(std::floor(static_cast<double>(Frac(fraction) * n_) + 0.5));
     return i >= n_ ? i - n_ : i;
 }
 
 bool ContactMap::Contact(float fraction, float z) const {
+    // Outside the strip no sample touches; most calls come from cars still approaching it.
+    if (z < minZ_ || z > maxZ_) return false;
     int i = Index(fraction);
     return z >= lo_[i] && z <= hi_[i];
 }
