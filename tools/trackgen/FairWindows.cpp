@@ -135,22 +135,9 @@ int ContactMap::Index(float fraction) const {
     return i >= n_ ? i - n_ : i;
 }
 
-bool ContactMap::Contact(float fraction, float z) const {
-    // Outside the strip no sample touches; most calls come from cars still approaching it.
-    if (z < minZ_ || z > maxZ_) return false;
-    int i = Index(fraction);
-    return z >= lo_[i] && z <= hi_[i];
-}
-
 bool ContactMap::ClearAt(float fraction) const {
     int i = Index(fraction);
     return lo_[i] > hi_[i];
-}
-
-bool Windows::IsOpen(float f) const {
-    for (size_t i = 0; i < begin.size() && i < end.size(); ++i)
-        if (begin[i] < f && f < end[i]) return true;
-    return false;
 }
 
 float Windows::Coverage() const {
@@ -360,26 +347,52 @@ LaneAnalysis FairWindowSolver::Solve(const SpeedModel& m, float marginSeconds) c
         for (size_t r = 0; r < rests.size() && ok; ++r) ok = OpenLoopClears(m, rests[r], 0, f);
         good[k] = ok ? 1 : 0;
     }
+    // One simulated arrival: phase, trigger body, speed at the zone, timing seed.
+    struct Arrival {
+        float fraction, halfLength, speed;
+        int seed;
+    };
+    std::vector<Arrival> arrivals;
+    auto addArrivals = [&](float f, int k) {
+        // Whether a late hold leaves a car inside the zone or just past its end depends on
+        // the body's length, and not monotonically: the real body is tried as well.
+        arrivals.push_back({f, car_.halfLength, m.maxSpeed, k});
+        arrivals.push_back({f, car_.shortHalfLength, m.maxSpeed, k + 1});
+        arrivals.push_back({f, car_.bodyHalfLength, m.maxSpeed, k + 3});
+        if (k % 3 == 0) arrivals.push_back({f, car_.halfLength, 0.5f * m.maxSpeed, k + 2});
+    };
+    auto passes = [&](const Windows& w, const Arrival& a) {
+        return ClosedLoop(m, w, a.halfLength, a.fraction, a.speed, nullptr, a.seed) == Outcome::Passed;
+    };
+    // The arrival that failed the last margin is tried first at the next one: it usually
+    // fails again, and the whole sweep is then spared.
+    bool hasFailed = false;
+    Arrival failed{};
     for (int step = 0; step < 7; ++step) {
         const float margin = marginSeconds + 0.05f * step;
         const int radius = static_cast<int>(std::ceil(margin / period_ * n));
         Windows w = RunsToWindows(Erode(good, radius), std::max(commit / period_, 0.04f));
         if (w.empty()) return result;
-        bool allPass = true;
-        // Dense enough that an arrival just before a window closes, held too late to stop
-        // inside the zone, is among them.
+        if (hasFailed && !passes(w, failed)) continue;
+        arrivals.clear();
+        // Arrivals shortly before a window closes are held late, and where they come to rest
+        // changes quickly with the arrival phase: those are tried much closer together, and
+        // first, since they are the ones that fail.
+        const float lateSpan = std::min(0.5f, 0.6f / period_);
+        const int lateEntries = 240;
+        for (size_t e = 0; e < w.end.size(); ++e)
+            for (int k = 0; k < lateEntries; ++k) addArrivals(w.end[e] - lateSpan * (k + 0.5f) / lateEntries, k);
+        // Then arrivals all round the cycle.
         const int entries = 192;
-        for (int k = 0; k < entries && allPass; ++k) {
-            const float f = (k + 0.31f) / entries;
-            // Whether a late hold leaves a car inside the zone or just past its end depends
-            // on the body's length, and not monotonically: the real body is tried as well.
-            allPass = ClosedLoop(m, w, car_.halfLength, f, m.maxSpeed, nullptr, k) == Outcome::Passed &&
-                      ClosedLoop(m, w, car_.shortHalfLength, f, m.maxSpeed, nullptr, k + 1) == Outcome::Passed &&
-                      ClosedLoop(m, w, car_.bodyHalfLength, f, m.maxSpeed, nullptr, k + 3) == Outcome::Passed;
-            if (allPass && k % 3 == 0)
-                allPass = ClosedLoop(m, w, car_.halfLength, f, 0.5f * m.maxSpeed, nullptr, k + 2) == Outcome::Passed;
-        }
-        if (allPass) {
+        for (int k = 0; k < entries; ++k) addArrivals((k + 0.31f) / entries, k);
+        hasFailed = false;
+        for (const Arrival& a : arrivals)
+            if (!passes(w, a)) {
+                hasFailed = true;
+                failed = a;
+                break;
+            }
+        if (!hasFailed) {
             result.ok = true;
             result.windows = w;
             result.erosionSteps = step;
