@@ -538,6 +538,8 @@ void BulletWorld::SimulateWheels(BodyEntry& b, float dt) {
         const float inertia = std::max(0.5f * wc->mass * r * r, 1e-3f);
         const float brake = std::max(wc->brakeTorque, 0.0f);
         float spin = wc->spinVelocity_;
+        const bool wasGrounded = wc->grounded_;
+        const float lastCompression = travelMax - wc->travel_;
         wc->hit_ = WheelHit{};
         wc->grounded_ = ray.hasHit();
         if (!ray.hasHit()) {
@@ -554,7 +556,14 @@ void BulletWorld::SimulateWheels(BodyEntry& b, float dt) {
             wc->travel_ = std::clamp(hitDistance - r, 0.0f, travelMax);
             const float compression = travelMax - wc->travel_;
             const Vector3 pointVelocity = v + Vector3::Cross(omega, point - com);
-            const float compressionRate = -Vector3::Dot(pointVelocity, up);
+            // The damper answers how fast the spring shortens. A body carried across the
+            // ground by its transform (the race cars follow their lines so) climbs without
+            // any velocity along the slope, so its own vertical speed would read as the
+            // spring stretching: the car would sink onto its chassis up every climb and
+            // ride high down every descent. While the wheel stays on the ground the rate
+            // is the change of compression itself; at touch-down, the body's speed.
+            const float compressionRate =
+                wasGrounded ? (compression - lastCompression) / dt : -Vector3::Dot(pointVelocity, up);
             const JointSpring& sp = wc->suspensionSpring;
             float load = sprung * g + sp.spring * (compression - sp.targetPosition * travelMax) +
                          sp.damper * compressionRate;

@@ -76,8 +76,29 @@ double Centerline::LocalHeight(const Section& sec, double u) const {
             if (u < 0.55) return sec.y0 + sec.rise;
             return sec.y0 + sec.rise * (1 - Smooth((u - 0.55) / 0.45));
         }
+        case Section::Kind::Drop: return sec.y0 + DropShape::Height(sec, u * sec.length);
         default: return sec.y0;
     }
+}
+
+double DropShape::Height(const Section& sec, double x) {
+    // The grade runs linearly between the corners below; the height is its integral.
+    const double k = KickerGrade(sec), m = -sec.fall;
+    const double corners[6][2] = {{0, 0},
+                                  {0.5 * kKicker, k},
+                                  {kKicker, 0},
+                                  {kKicker + kBreak, m},
+                                  {kKicker + kBreak + kFace, m},
+                                  {kKicker + kBreak + kFace + kLevelOut, 0}};
+    double y = 0;
+    for (int i = 0; i < 5; ++i) {
+        const double a = corners[i][0], b = corners[i + 1][0];
+        const double ga = corners[i][1], gb = corners[i + 1][1];
+        if (x <= a) return y;
+        const double t = std::min(x, b) - a;
+        y += ga * t + 0.5 * (gb - ga) / (b - a) * t * t;
+    }
+    return y;
 }
 
 double Centerline::HeadingDeg(double s) const {

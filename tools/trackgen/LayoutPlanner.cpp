@@ -13,7 +13,7 @@ constexpr int kDraws = 40;
 // under 3 degrees a metre, which its racing line takes smoothly.
 constexpr double kTightest = 24;
 constexpr double kLoopOverrun = 160;
-constexpr double kMostBank = 4;  // degrees
+constexpr double kMostBank = 10;  // degrees
 constexpr double kFinishSlack = 6;  // degrees off the first heading the finish may stand
 
 double Round1(double v) { return std::round(v * 10) / 10; }
@@ -145,9 +145,9 @@ Section LayoutPlanner::Bend(State& st, double turnDeg, double radius, bool tame)
     sec.turnDeg = turnDeg;
     // The curvature of a bend peaks at twice its mean: radius = length / (2 x turn).
     sec.length = Round1(std::max(30.0, 2 * radius * std::fabs(turnDeg) * kRad));
-    // Bank into the bend, more for tighter ones; gentle sweeps stay flat.
+    // Bank into the bend, more for tighter ones (10 degrees at the tightest); gentle sweeps stay flat.
     const double sharpest = sec.length / (2 * std::fabs(turnDeg) * kRad);
-    if (!tame && std::fabs(turnDeg) >= 20) sec.bankDeg = std::copysign(std::min(kMostBank, 150.0 / sharpest), turnDeg);
+    if (!tame && std::fabs(turnDeg) >= 20) sec.bankDeg = std::copysign(std::min(kMostBank, 250.0 / sharpest), turnDeg);
     const double grade = 0.07 + 0.05 * p_.d;
     if (!tame && rng_.Chance(0.6 + 0.4 * p_.d)) sec.rise = Rise(st, sec.length, grade);
     st.heading += sec.turnDeg;
@@ -164,7 +164,9 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
     const double sBendChance = tame || p_.bigLevel < 2 ? 0 : 0.12 + 0.12 * d;
     auto push = [&](Section sec) {
         sec.length = Round1(sec.length);
-        if (sec.kind == Section::Kind::Jump) layout.jumpSections.push_back(static_cast<int>(layout.sections.size()));
+        if (sec.kind == Section::Kind::Jump || sec.kind == Section::Kind::Drop)
+            layout.jumpSections.push_back(static_cast<int>(layout.sections.size()));
+        if (sec.kind == Section::Kind::Drop) layout.dropSections.push_back(static_cast<int>(layout.sections.size()));
         layout.sections.push_back(sec);
         used += sec.length;
     };
@@ -224,6 +226,25 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
                 continue;
             }
         }
+        // A drop: the cars leave the lip for a few tenths of a second. A straight follows,
+        // so no obstacle's approach view or pass zone reaches back over it.
+        const int mostDrops = p_.bigLevel >= 80 ? 2 : 1;
+        if (!tame && allowJump && p_.bigLevel >= kFirstDropLevel && st.drops < mostDrops &&
+            room >= DropShape::kLength + kAfterDrop && rng_.Chance(0.1 + 0.2 * d)) {
+            Section sec;
+            sec.kind = Section::Kind::Drop;
+            sec.rise = rng_.Range(0.3, 0.4);
+            sec.fall = rng_.Range(0.64, 0.88);  // about a metre's fall, 0.3 s of flight
+            sec.length = DropShape::kLength;
+            st.height += DropShape::Change(sec);
+            st.drops++;
+            slack = std::max(0.0, slack - std::max(0.0, sec.length + kAfterDrop - left));
+            push(sec);
+            Section after;
+            after.length = kAfterDrop;
+            push(after);
+            continue;
+        }
         const double roll = rng_.Uniform();
         if (allowJump && !jumped && roll < p_.jumpChance && left >= 24) {
             Section sec;
@@ -262,7 +283,7 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
             Section sec;
             sec.length = std::clamp(left, 14.0, 36.0);
             // A long enough straight high above the ground may be a bridge.
-            sec.bridge = !tame && sec.length >= 30 && rng_.Chance(0.5);
+            sec.bridge = !tame && sec.length >= 30 && rng_.Chance(0.7);
             push(sec);
         }
     }

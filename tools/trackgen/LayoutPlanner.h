@@ -11,7 +11,8 @@
 struct TrackLayout {
     std::vector<Section> sections;
     std::vector<int> obstacleSections;  // index into sections
-    std::vector<int> jumpSections;
+    std::vector<int> jumpSections;  // kickers and drops
+    std::vector<int> dropSections;
     int attempts = 0;  // plans drawn until one kept clear of itself
     bool tame = false;  // fell back to gentle bends that cannot meet
 };
@@ -30,6 +31,8 @@ public:
     static constexpr double kRunUp = 44;         // road behind the start, under the first pictures
     static constexpr double kObstacleMaxHeading = 45;  // degrees off the first heading an obstacle may stand
     static constexpr double kLeadIn = 12;        // straight before an obstacle after a hard bend or climb
+    static constexpr int kFirstDropLevel = 30;   // zero-based big level of the first drop
+    static constexpr double kAfterDrop = 12;     // straight after a drop, before whatever comes next
 
     // `obstacleExtra`: per obstacle stretch, straight road beyond one obstacle's (a pair's
     // second obstacle stands on it); empty: `params.obstacles` single obstacles.
@@ -47,6 +50,7 @@ private:
         double heading = 0, height = 0;
         int climb = 1;   // +1 climbing towards the peak, -1 coming down
         bool looped = false;  // one overpass a track at most
+        int drops = 0;
     };
     TrackLayout Draw(bool tame);
     void AddFiller(TrackLayout& layout, State& st, double budget, double slack, bool allowJump, bool tame);

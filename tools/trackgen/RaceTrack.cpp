@@ -215,6 +215,17 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     if (!runUp) return report;
     runUp->name = "RunUp";
 
+    // The lips of the drops, where the cars take off.
+    if (!layout.dropSections.empty()) {
+        Node& drops = root.Child("Drops");
+        for (int j : layout.dropSections) {
+            const double lip = sections[j].start + DropShape::kKicker;
+            Node& n = drops.Child("Lip");
+            n.position = Rounded(line.Point(lip));
+            n.euler = {0, static_cast<float>(line.HeadingDeg(lip)), 0};
+        }
+    }
+
     // Camera zones, in driving order.
     std::vector<CameraMark> cameras;
     cameras.push_back({kLineStart + 3, kBehind});
@@ -366,7 +377,9 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     std::vector<double> spots;
     for (size_t k = 1; k + 1 < sections.size(); ++k) {
         const Section& sec = sections[k];
-        if (sec.kind == Section::Kind::Obstacle || sec.kind == Section::Kind::Jump || sec.length < 20) continue;
+        if (sec.kind == Section::Kind::Obstacle || sec.kind == Section::Kind::Jump || sec.kind == Section::Kind::Drop ||
+            sec.length < 20)
+            continue;
         const double at = sec.start + 0.5 * sec.length;
         bool clear = true;
         for (const Placed& o : obstacles) {
@@ -375,6 +388,9 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
             if (at < zoneStart && zoneStart - at < 40) clear = false;  // the charge (25 m) would reach it
             if (at >= zoneStart && at <= dangerEnd + 8) clear = false;
         }
+        // Nor over a drop: a charged car would fly further and land harder.
+        for (int j : layout.dropSections)
+            if (at < sections[j].end() && sections[j].start - at < 40) clear = false;
         if (clear) spots.push_back(at);
     }
     std::sort(spots.begin(), spots.end());
@@ -384,7 +400,7 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         Node strip = RoadTrigger("jiasudai", line, at, 3.0f, 2.0f);
         Node& look = strip.Child("Strip");
         look.position = {0, 0.03f, 0};
-        look.Add(MeshFilterPrimitive("box", {2 * kRoadHalfWidth - 0.4f, 0.05f, 3.0f}));
+        look.Add(MeshFilterPrimitive("box", {2 * RoadHalfWidth(line, at) - 0.4f, 0.05f, 3.0f}));
         look.Add(MeshRendererJson(Materials::kBoost));
         triggers.children.push_back(std::move(strip));
     }

@@ -21,6 +21,20 @@ std::vector<Piece> SplitPieces(const Centerline& line, double maxLength) {
     return pieces;
 }
 
+bool BuildsBridge(const Centerline& line, const Section& sec) {
+    if (!sec.bridge || sec.kind != Section::Kind::Straight) return false;
+    return line.Point(sec.start + 0.5 * sec.length).y - GroundHeight(line) >= 5.0f;
+}
+
+float RoadHalfWidth(const Centerline& line, double s) {
+    if (s < 0 || s > line.length()) return kRoadHalfWidth;
+    const Section& sec = line.sections()[static_cast<size_t>(line.SectionAt(s))];
+    if (!BuildsBridge(line, sec)) return kRoadHalfWidth;
+    const double t = std::clamp(std::min(s - sec.start, sec.end() - s) / kBridgeFlare, 0.0, 1.0);
+    const double narrow = t * t * (3 - 2 * t);
+    return static_cast<float>(kRoadHalfWidth - (kRoadHalfWidth - kBridgeHalfWidth) * narrow);
+}
+
 namespace {
 double MarkerSpacing(Section::Kind kind) {
     switch (kind) {
@@ -30,6 +44,7 @@ double MarkerSpacing(Section::Kind kind) {
         case Section::Kind::Hill:
         case Section::Kind::Ramp: return 4.0;
         case Section::Kind::Jump: return 1.5;
+        case Section::Kind::Drop: return 0.5;  // the line keeps to the road over the lip
     }
     return 4.0;
 }
@@ -42,6 +57,7 @@ double RowSpacing(Section::Kind kind) {
         case Section::Kind::Hill:
         case Section::Kind::Ramp: return 3.0;
         case Section::Kind::Jump: return 1.0;
+        case Section::Kind::Drop: return 0.4;  // the lip and the face stay sharp
     }
     return 3.0;
 }
@@ -72,27 +88,36 @@ MeshData RoadMesh(const Centerline& line, const Piece& piece, const Theme& theme
     // meshes (a wheel, say) could otherwise slip between them.
     const double end = std::min(piece.end + 0.05, line.length());
     std::vector<double> rows = EvenStations(piece.start, end, RowSpacing(line.sections()[piece.section].kind), true);
+    // Offsets across the road: fixed ones, and ones measured in from the road's edge,
+    // which follow it where the road narrows over a bridge.
+    struct Offset {
+        float value;
+        bool fromEdge = false;
+        float At(float halfWidth) const { return fromEdge ? std::copysign(halfWidth - std::fabs(value), value) : value; }
+    };
     struct Band {
-        float left, right;
+        Offset left, right;
         Color color;
     };
-    const Band bands[] = {{-kRoadHalfWidth, -5.0f, theme.edge}, {-5.0f, -1.68f, theme.road},
-                          {-1.68f, -1.52f, theme.stripe},      {-1.52f, 1.52f, theme.road},
-                          {1.52f, 1.68f, theme.stripe},         {1.68f, 5.0f, theme.road},
-                          {5.0f, kRoadHalfWidth, theme.edge}};
+    const Band bands[] = {{{-0.0f, true}, {-kKerbWidth, true}, theme.edge}, {{-kKerbWidth, true}, {-1.68f}, theme.road},
+                          {{-1.68f}, {-1.52f}, theme.stripe},              {{-1.52f}, {1.52f}, theme.road},
+                          {{1.52f}, {1.68f}, theme.stripe},                {{1.68f}, {kKerbWidth, true}, theme.road},
+                          {{kKerbWidth, true}, {0.0f, true}, theme.edge}};
     const Vector3 down{0, -kRoadThickness, 0};
     for (const Band& b : bands) {
         std::vector<Vector3> l, r;
         for (double s : rows) {
-            l.push_back(line.Surface(s, b.left));
-            r.push_back(line.Surface(s, b.right));
+            const float w = RoadHalfWidth(line, s);
+            l.push_back(line.Surface(s, b.left.At(w)));
+            r.push_back(line.Surface(s, b.right.At(w)));
         }
         mesh.AddStrip(l, r, b.color, Vector3::up());
     }
     std::vector<Vector3> topL, botL, topR, botR, outL, outR;
     for (double s : rows) {
-        topL.push_back(line.Surface(s, -kRoadHalfWidth));
-        topR.push_back(line.Surface(s, kRoadHalfWidth));
+        const float w = RoadHalfWidth(line, s);
+        topL.push_back(line.Surface(s, -w));
+        topR.push_back(line.Surface(s, w));
         botL.push_back(topL.back() + down);
         botR.push_back(topR.back() + down);
         outL.push_back(line.Right(s) * -1.0f);
@@ -112,15 +137,24 @@ MeshData RoadMarkings(const Centerline& line, const Piece& piece, const Theme& t
     // start so they run on unbroken from piece to piece; a little above the road, which
     // keeps its own surface (and collider) untouched.
     struct Blocks {
-        float left, right;
+        float left, right;  // metres right of the centre; kerbs follow the road's edge instead
+        int kerbSide;       // -1 the left kerb, 1 the right one, 0 a lane dash
         double step;
         Color on, off;
     };
     const Color kerb{1.0f, 0.36f, 0.32f, 1};
-    const Blocks blocks[] = {{-kRoadHalfWidth, -5.0f, 2.0, theme.edge, kerb}, {5.0f, kRoadHalfWidth, 2.0, theme.edge, kerb},
-                             {-1.68f, -1.52f, 3.0, theme.stripe, theme.road}, {1.52f, 1.68f, 3.0, theme.stripe, theme.road}};
+    const Blocks blocks[] = {{0, 0, -1, 2.0, theme.edge, kerb},
+                             {0, 0, 1, 2.0, theme.edge, kerb},
+                             {-1.68f, -1.52f, 0, 3.0, theme.stripe, theme.road},
+                             {1.52f, 1.68f, 0, 3.0, theme.stripe, theme.road}};
     const Vector3 lift{0, 0.02f, 0};
     for (const Blocks& b : blocks) {
+        auto at = [&](double s, bool leftEdge) {
+            if (b.kerbSide == 0) return line.Surface(s, leftEdge ? b.left : b.right) + lift;
+            const float w = RoadHalfWidth(line, s);
+            const float outer = b.kerbSide * w, inner = b.kerbSide * (w - kKerbWidth);
+            return line.Surface(s, leftEdge == (b.kerbSide < 0) ? outer : inner) + lift;
+        };
         std::vector<double> cuts = rows;
         for (double s = std::ceil(piece.start / b.step) * b.step; s < end; s += b.step)
             if (s > piece.start) cuts.push_back(s);
@@ -129,9 +163,7 @@ MeshData RoadMarkings(const Centerline& line, const Piece& piece, const Theme& t
         for (size_t i = 0; i + 1 < cuts.size(); ++i) {
             const double a = cuts[i], c = cuts[i + 1];
             const bool on = static_cast<long>(std::floor(0.5 * (a + c) / b.step)) % 2 == 0;
-            mesh.AddStrip({line.Surface(a, b.left) + lift, line.Surface(c, b.left) + lift},
-                          {line.Surface(a, b.right) + lift, line.Surface(c, b.right) + lift}, on ? b.on : b.off,
-                          Vector3::up());
+            mesh.AddStrip({at(a, true), at(c, true)}, {at(a, false), at(c, false)}, on ? b.on : b.off, Vector3::up());
         }
     }
     return mesh;
@@ -277,12 +309,14 @@ void AddBridge(Node& bridges, const Centerline& line, const Section& sec, float 
     b.euler = {0, yaw, 0};
     const float len = static_cast<float>(sec.length);
     b.children.push_back(Prop("Liquid", "box", {0, 0.1f, 0}, {40.0f, 0.2f, len + 26.0f}, kit.Material("Liquid")));
-    // The railings stand inside the kerbs: a narrow deck over the drop, clear of the lanes.
+    // The railings stand just outside the kerbs of the narrow deck, clear of the lanes.
     const float deck = c.y - groundY;
+    const float rail = len - 2 * static_cast<float>(kBridgeFlare);
     for (float side : {-1.0f, 1.0f}) {
-        const float x = side * (kRoadHalfWidth - 0.7f);
-        b.children.push_back(Prop("Rail", "box", {x, deck + 0.95f, 0}, {0.18f, 0.18f, len}, kit.Material("Accent2")));
-        for (float z = -0.5f * len + 1.0f; z <= 0.5f * len - 1.0f; z += 5.0f)
+        const float x = side * (kBridgeHalfWidth + 0.1f);
+        b.children.push_back(Prop("Rail", "box", {x, deck + 0.95f, 0}, {0.18f, 0.18f, rail}, kit.Material("Accent2")));
+        const float step = rail / std::max(1.0f, std::round(rail / 5.0f));
+        for (float z = -0.5f * rail; z <= 0.5f * rail + 0.01f; z += step)
             b.children.push_back(Prop("Post", "box", {x, deck + 0.45f, z}, {0.16f, 0.9f, 0.16f}, kit.Material("Accent")));
     }
 }
@@ -304,9 +338,8 @@ Node Scenery(const Centerline& line, const Theme& theme, float groundY, Rng& rng
     std::vector<std::pair<double, double>> spans;
     std::vector<std::pair<Vector3, float>> pools;  // centre, radius: nothing stands in them
     for (const Section& sec : line.sections()) {
-        if (!sec.bridge || sec.kind != Section::Kind::Straight) continue;
+        if (!BuildsBridge(line, sec)) continue;
         const Vector3 c = line.Point(sec.start + 0.5 * sec.length);
-        if (c.y - groundY < 5.0f) continue;
         AddBridge(bridges, line, sec, groundY, kit);
         spans.push_back({sec.start, sec.end()});
         pools.push_back({c, 0.5f * static_cast<float>(sec.length) + 22.0f});

@@ -15,10 +15,18 @@ constexpr float kLaneLeft = -3.2f;    // "CurvayAi1"
 constexpr float kLaneMiddle = 0.0f;   // "CurvayPlayerCar"
 constexpr float kLaneRight = 3.2f;    // "CurvayAi2"
 constexpr float kRoadHalfWidth = 5.6f;
+constexpr float kBridgeHalfWidth = 4.6f;  // a bridge keeps the three lanes and their kerbs
+constexpr float kKerbWidth = 0.6f;
+constexpr double kBridgeFlare = 5.0;      // metres at each end of a bridge where the road widens again
 constexpr float kRoadThickness = 0.8f;
 constexpr float kMarkerHeight = 0.5f;  // line markers ride this far above the surface
 constexpr double kLineStart = 4.0;     // centre-line distance where the lines begin
 constexpr double kLineEndGap = 4.0;    // and how far short of the road's end they stop
+
+// Whether a stretch flagged as a bridge stands high enough over the ground to be one.
+bool BuildsBridge(const Centerline& line, const Section& sec);
+// Half the road's width at centre-line distance `s`: narrow over a bridge.
+float RoadHalfWidth(const Centerline& line, double s);
 
 // A road piece: one mesh, one collider, the line markers of its stretch.
 struct Piece {

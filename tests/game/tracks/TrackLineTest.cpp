@@ -26,6 +26,18 @@ TEST_F(TrackLineTest, EveryLaneIsLongSmoothAndHasRoadUnderIt) {
         // Only the road may answer the rays: the obstacles' parts swing over it.
         root->transform()->Find("Obstacles")->gameObject()->SetActive(false);
         Step(1);
+        // Over a drop's lip the road falls away steeply: the lines pitch down sharply there.
+        std::vector<std::pair<Vector3, Vector3>> lips;
+        if (Transform* drops = root->transform()->Find("Drops"))
+            for (Transform* lip : drops->children()) lips.push_back({lip->position(), lip->forward()});
+        auto overALip = [&](Vector3 p) {
+            for (const auto& [at, forward] : lips) {
+                const Vector3 off = p - at;
+                const float along = Vector3::Dot(off, forward);
+                if (along > -2 && along < 5 && std::hypot(off.x, off.z) < 8) return true;
+            }
+            return false;
+        };
         const bool qualifier = i % 2 == 0;
         // Line and the marker group it is built from: in a final the player takes the
         // right-hand lane.
@@ -50,7 +62,7 @@ TEST_F(TrackLineTest, EveryLaneIsLongSmoothAndHasRoadUnderIt) {
             int holes = 0;
             for (float d = 0; d <= length; d += 2.0f) {
                 Spline::Pose p = line->PoseAt(d);
-                if (AngleStep(prev.heading, p.heading) > 6 || std::fabs(p.pitch - prev.pitch) > 8)
+                if (AngleStep(prev.heading, p.heading) > 6 || (std::fabs(p.pitch - prev.pitch) > 8 && !overALip(p.position)))
                     problems.push_back(where + ": kink at " + std::to_string(d));
                 prev = p;
                 float roadY = 0;

@@ -253,3 +253,111 @@ TEST_F(TrackShapeTest, LaterTracksWindAndClimbFurther) {
     EXPECT_GE(Median(height[5]), 15.0f) << "the last band climbs 15 m or more";
     EXPECT_GT(Median(height[5]), 2.0f * Median(height[0]));
 }
+
+// A drop: the road rises to a lip and falls away to level road about a metre lower, across
+// all three lanes, where every car lands whatever its speed; no obstacle, its approach or
+// a boost strip (a charged car flies further) comes near it.
+TEST_F(TrackShapeTest, EveryDropLandsOnLevelRoadInEveryLaneAwayFromObstacles) {
+    std::vector<std::string> problems;
+    int drops = 0, tracks = 0, firstRace = -1;
+    for (int i = 0; i < kRaceCount; ++i) {
+        GameObject* root = LoadTrack("LevelDesign/Track" + std::to_string(i));
+        if (!root) continue;
+        Transform* lips = root->transform()->Find("Drops");
+        if (!lips) continue;
+        ++tracks;
+        if (firstRace < 0) firstRace = i;
+        const std::string where = "Track" + std::to_string(i);
+        const std::vector<WorldBox> dangers = ColliderBoxes(root, "barrierParent");
+        std::vector<Vector3> strips;
+        for (GameObject* s : Named(root, "jiasudai")) strips.push_back(s->transform()->position());
+        root->transform()->Find("Obstacles")->gameObject()->SetActive(false);
+        Step(1);
+        for (Transform* lip : lips->children()) {
+            ++drops;
+            const Vector3 at = lip->position(), f = lip->forward(), r = lip->right();
+            for (float lane : {-3.2f, 0.0f, 3.2f}) {
+                const std::string here = where + " lip " + std::to_string(drops) + " lane " + std::to_string(lane);
+                float lipY = 0, before = 0;
+                if (!RoadUnder(at + r * lane, lipY) || !RoadUnder(at + r * lane - f * 8.0f, before)) {
+                    problems.push_back(here + ": no road up to the lip");
+                    continue;
+                }
+                if (lipY - before < 0.2f || lipY - before > 0.6f)
+                    problems.push_back(here + ": the kicker rises " + std::to_string(lipY - before) + " m");
+                float landY = 0;
+                if (!RoadUnder(at + r * lane + f * 3.0f, landY)) {
+                    problems.push_back(here + ": no road below the lip");
+                    continue;
+                }
+                if (lipY - landY < 0.6f || lipY - landY > 1.4f)
+                    problems.push_back(here + ": falls " + std::to_string(lipY - landY) + " m");
+                for (float d = 4; d <= 14; d += 1) {
+                    float y = 0;
+                    if (!RoadUnder(at + r * lane + f * d, y) || std::fabs(y - landY) > 0.05f) {
+                        problems.push_back(here + ": no level landing " + std::to_string(d) + " m past the lip");
+                        break;
+                    }
+                }
+            }
+            // An obstacle's approach view takes over 28 m before its danger zone: the lip
+            // stands before that, or a little past the zone.
+            for (const WorldBox& z : dangers) {
+                const Vector3 along = z.rotation * Vector3::forward() * z.half.z;
+                const float first = Vector3::Dot(z.center - along - at, f), last = Vector3::Dot(z.center + along - at, f);
+                if (Flat(z.center, at) < 80 && last > -3 && first < 30)
+                    problems.push_back(where + ": a danger zone from " + std::to_string(first) + " to " + std::to_string(last) +
+                                       " m past a lip");
+            }
+            for (const Vector3& s : strips) {
+                const float along = Vector3::Dot(s - at, f);
+                if (along > -40 && along < 15 && Flat(s, at) < 40)
+                    problems.push_back(where + ": a boost strip " + std::to_string(-along) + " m before a lip");
+            }
+        }
+    }
+    EXPECT_GE(tracks, 10) << "a handful of tracks have drops";
+    EXPECT_GE(firstRace, 40) << "not in the first big levels";
+    EXPECT_GT(drops, tracks) << "more later";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+}
+
+// A bridge over water or lava keeps just the three lanes and their kerbs: the deck ends
+// and the railings stand close outside the outer lanes' cars, never over them.
+TEST_F(TrackShapeTest, BridgesAreNarrowDecksWithRailingsCloseOutsideTheLanes) {
+    std::vector<std::string> problems;
+    int bridges = 0;
+    for (int i = 0; i < kRaceCount; ++i) {
+        GameObject* root = LoadTrack("LevelDesign/Track" + std::to_string(i));
+        if (!root) continue;
+        Transform* all = root->transform()->Find("Scenery/Bridges");
+        if (!all || all->childCount() == 0) continue;
+        root->transform()->Find("Obstacles")->gameObject()->SetActive(false);
+        Step(1);
+        for (Transform* bridge : all->children()) {
+            ++bridges;
+            const std::string where = "Track" + std::to_string(i) + " bridge " + std::to_string(bridges);
+            float railY = 0;
+            for (Transform* part : bridge->children()) {
+                if (part->gameObject()->name != "Rail") continue;
+                const float x = std::fabs(part->localPosition().x);
+                railY = part->position().y;
+                // The outer lane's car (1.8 m wide) keeps 0.3 m from the rail; the rail stands on the deck's edge.
+                if (x < 3.2f + 0.9f + 0.3f || x > 5.0f) problems.push_back(where + ": a rail " + std::to_string(x) + " m out");
+            }
+            if (railY == 0) {
+                problems.push_back(where + ": no railings");
+                continue;
+            }
+            const Vector3 middle{bridge->position().x, railY, bridge->position().z};
+            const Vector3 across = bridge->right();
+            float y = 0;
+            for (float x : {-4.3f, -3.2f, 0.0f, 3.2f, 4.3f})
+                if (!RoadUnder(middle + across * x, y)) problems.push_back(where + ": no deck " + std::to_string(x) + " m across");
+            for (float x : {-5.2f, 5.2f})
+                if (RoadUnder(middle + across * x, y)) problems.push_back(where + ": road " + std::to_string(x) + " m across, beyond the rail");
+        }
+    }
+    EXPECT_GE(bridges, 10);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+}
