@@ -266,7 +266,21 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         const Placed& last = o.pairedWithNext ? obstacles[i + 1] : o;
         approachViews.emplace_back(o.s + o.plan.zone.start - kApproachView, last.s + last.plan.dangerEnd + 3);
     }
+    // The camera turning round the car would look through road that passes above or below.
+    auto passedOver = [&](const Section& sec) {
+        for (double a = sec.start - 6; a <= sec.end() + 6; a += 2) {
+            const Vector3 p = line.Point(a);
+            for (double b = 0; b <= line.length(); b += 2) {
+                if (std::fabs(b - a) < 40) continue;
+                const Vector3 q = line.Point(b);
+                const float dx = q.x - p.x, dz = q.z - p.z;
+                if (dx * dx + dz * dz < 18.0f * 18.0f && std::fabs(q.y - p.y) > 3.0f) return true;
+            }
+        }
+        return false;
+    };
     for (int j : showpieces) {
+        if (passedOver(sections[j])) continue;
         // It starts once the car is clear of an obstacle just before, never on an approach.
         double from = sections[j].start - 6;
         for (auto [a, b] : approachViews)
