@@ -58,26 +58,22 @@ ObstaclePlan PlanObstacle(const ObstacleKind& kind, float speed, const SpeedMode
 
         // Both opponents' lanes must be fair; the one that failed the last attempt is
         // solved first, so a slower attempt that still fails costs one lane only.
-        const FairWindowSolver leftSolver(left, plan.zone, plan.period, car);
-        const FairWindowSolver rightSolver(right, plan.zone, plan.period, car);
-        LaneAnalysis a1, a2;
-        if (rightFailedLast) {
-            a2 = rightSolver.Solve(ai2, marginSeconds);
-            if (!a2.ok) continue;
-            a1 = leftSolver.Solve(ai1, marginSeconds);
-            if (!a1.ok) {
-                rightFailedLast = false;
-                continue;
-            }
-        } else {
-            a1 = leftSolver.Solve(ai1, marginSeconds);
-            if (!a1.ok) continue;
-            a2 = rightSolver.Solve(ai2, marginSeconds);
-            if (!a2.ok) {
-                rightFailedLast = true;
-                continue;
+        const FairWindowSolver solvers[2] = {{left, plan.zone, plan.period, car}, {right, plan.zone, plan.period, car}};
+        const SpeedModel* models[2] = {&ai1, &ai2};
+        LaneAnalysis lanes[2];
+        const int first = rightFailedLast ? 1 : 0;
+        bool fair = true;
+        for (int k : {first, 1 - first}) {
+            lanes[k] = solvers[k].Solve(*models[k], marginSeconds);
+            if (!lanes[k].ok) {
+                rightFailedLast = k == 1;
+                fair = false;
+                break;
             }
         }
+        if (!fair) continue;
+        const LaneAnalysis& a1 = lanes[0];
+        const LaneAnalysis& a2 = lanes[1];
         plan.lane1 = a1.windows;
         plan.lane2 = a2.windows;
         plan.erosionSteps = std::max(a1.erosionSteps, a2.erosionSteps);
