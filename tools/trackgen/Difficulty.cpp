@@ -16,12 +16,20 @@ RaceParams RaceParamsFor(int raceIndex) {
     // What the player has to master rises quickly at first and levels off, while the
     // kinds met late add their own: so the win rate falls evenly over the game.
     const double skill = 1 - std::pow(1 - d, 1.6);
+    // The first ten big levels ask a little more than the curve alone would, so that
+    // most players lose a race early and learn that the timing matters.
+    const double opening = std::pow(1 - d, 8);
+    // The middle of the game, where clean runs would otherwise win too easily.
+    const double middle = std::sin(3.14159265 * d);
 
-    // Opponents stay below the slowest car's top speed, so a clean run wins; but late
-    // they are close enough behind that one wreck, not forgiven by a misjudgement of
-    // the AI table, loses the race. They brake about as hard as they accelerate, so
-    // arriving at full speed and driving off from rest reach the parts together.
-    p.ai1.maxSpeed = static_cast<float>(14.8 + 0.8 * skill + (p.final ? 0.1 : 0.0));
+    // Opponents stay below the slowest car's top speed, so a clean run wins; but from the
+    // middle on they are close enough behind that one wreck, not forgiven by a
+    // misjudgement of the AI table, loses the race, and a slow clean run may too. A
+    // final's opponent is a little quicker early; late, where the margin of a clean run
+    // is thinnest, it is not. They brake about as hard as they accelerate, so arriving at
+    // full speed and driving off from rest reach the parts together.
+    p.ai1.maxSpeed = static_cast<float>(14.8 + 0.7 * skill + 0.6 * opening + 0.35 * middle +
+                                        (p.final ? 0.1 * (1 - d) : 0.0));
     p.ai1.accel = static_cast<float>(26 + 14 * d);
     p.ai1.decel = static_cast<float>(30 + 14 * d);
     p.ai2 = p.ai1;
@@ -30,9 +38,11 @@ RaceParams RaceParamsFor(int raceIndex) {
 
     p.obstacles = 2 + static_cast<int>(std::lround(6.0 * skill));
     p.pairs = p.bigLevel < 64 ? 0 : p.bigLevel < 88 ? 1 : 2;
-    p.lengthTarget = 360 + 460 * skill;
+    p.lengthTarget = 420 + 400 * skill;
     p.boosts = std::max(1, 3 - static_cast<int>(std::floor(2.99 * d)) - (p.final ? 1 : 0));
-    p.obstacleSpeed = 0.86 + 0.24 * std::min(1.0, skill + hard);
+    // Many obstacles are slowed down again by the planner until the opponents' windows are
+    // fair; the faster ones make a person's timing count.
+    p.obstacleSpeed = 0.86 + 0.34 * std::min(1.0, 1.2 * skill + hard);
     p.curveChance = 0.30 + 0.20 * d;
     p.hillChance = 0.20 + 0.05 * d;
     p.jumpChance = p.bigLevel >= 4 ? 0.10 + 0.12 * d : 0.0;

@@ -1,7 +1,12 @@
 #include "tools/trackgen/FairWindows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -48,22 +53,65 @@ void TouchInterval(const PartPose& part, float x, float yc, Vector3 half, float&
 
 }  // namespace
 
-ContactMap::ContactMap(const ObstacleKind& kind, float laneX, const CarBox& car, float period, int samples)
-    : n_(samples) {
-    std::vector<float> rawLo(n_, 1e9f), rawHi(n_, -1e9f);
+namespace {
+
+// Per cycle sample, the hull of the car-centre positions that touch a part, before the
+// frame's spread: it depends on the kind, the lane and the car only, not on the playback
+// speed, so the planner's slowed-down attempts and every track share it.
+struct RawContacts {
+    std::vector<float> lo, hi;  // lo > hi: none
+};
+
+RawContacts ComputeRawContacts(const ObstacleKind& kind, float laneX, const CarBox& car, int samples) {
+    RawContacts raw;
+    raw.lo.assign(samples, 1e9f);
+    raw.hi.assign(samples, -1e9f);
     std::vector<PartPose> parts;
     const float top = car.height + car.margin;
     const Vector3 half{car.halfWidth + car.margin, top * 0.5f, car.halfLength + car.margin};
-    for (int i = 0; i < n_; ++i) {
-        PoseAt(kind, static_cast<float>(i) / n_, parts);
+    for (int i = 0; i < samples; ++i) {
+        PoseAt(kind, static_cast<float>(i) / samples, parts);
         for (const PartPose& p : parts) {
             float lo, hi;
             TouchInterval(p, laneX, top * 0.5f, half, lo, hi);
             if (lo > hi) continue;
-            rawLo[i] = std::min(rawLo[i], lo);
-            rawHi[i] = std::max(rawHi[i], hi);
+            raw.lo[i] = std::min(raw.lo[i], lo);
+            raw.hi[i] = std::max(raw.hi[i], hi);
         }
     }
+    return raw;
+}
+
+// The built-in kinds never change while the process runs, so their contacts are kept; any
+// other kind (a test's own) is computed afresh.
+const RawContacts& RawContactsFor(const ObstacleKind& kind, float laneX, const CarBox& car, int samples,
+                                  RawContacts& scratch) {
+    const std::vector<ObstacleKind>& kinds = ObstacleKinds();
+    const bool builtIn = !kinds.empty() && &kind >= &kinds.front() && &kind <= &kinds.back();
+    if (!builtIn) return scratch = ComputeRawContacts(kind, laneX, car, samples);
+    using Key = std::tuple<const ObstacleKind*, float, int, std::array<float, 6>>;
+    static std::mutex mutex;
+    static std::map<Key, std::unique_ptr<const RawContacts>> cache;
+    const Key key{&kind, laneX, samples,
+                  {car.halfWidth, car.height, car.halfLength, car.shortHalfLength, car.bodyHalfLength, car.margin}};
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = cache.find(key); it != cache.end()) return *it->second;
+    }
+    auto raw = std::make_unique<const RawContacts>(ComputeRawContacts(kind, laneX, car, samples));
+    std::lock_guard<std::mutex> lock(mutex);
+    // Two threads may have computed the same entry; both results are equal, keep the first.
+    return *cache.try_emplace(key, std::move(raw)).first->second;
+}
+
+}  // namespace
+
+ContactMap::ContactMap(const ObstacleKind& kind, float laneX, const CarBox& car, float period, int samples)
+    : n_(samples) {
+    RawContacts scratch;
+    const RawContacts& raw = RawContactsFor(kind, laneX, car, n_, scratch);
+    const std::vector<float>& rawLo = raw.lo;
+    const std::vector<float>& rawHi = raw.hi;
     const int radius = static_cast<int>(std::ceil((1.0f / 60.0f) / period * n_)) + 1;
     lo_.assign(n_, 1e9f);
     hi_.assign(n_, -1e9f);
@@ -82,24 +130,14 @@ ContactMap::ContactMap(const ObstacleKind& kind, float laneX, const CarBox& car,
 }
 
 int ContactMap::Index(float fraction) const {
-    int i = static_cast<int>(std::lround(Frac(fraction) * n_));
+    // Rounds half up like lround for these non-negative values; the double sum is exact.
+    int i = static_cast<int>(std::floor(static_cast<double>(Frac(fraction) * n_) + 0.5));
     return i >= n_ ? i - n_ : i;
-}
-
-bool ContactMap::Contact(float fraction, float z) const {
-    int i = Index(fraction);
-    return z >= lo_[i] && z <= hi_[i];
 }
 
 bool ContactMap::ClearAt(float fraction) const {
     int i = Index(fraction);
     return lo_[i] > hi_[i];
-}
-
-bool Windows::IsOpen(float f) const {
-    for (size_t i = 0; i < begin.size() && i < end.size(); ++i)
-        if (begin[i] < f && f < end[i]) return true;
-    return false;
 }
 
 float Windows::Coverage() const {
@@ -309,26 +347,52 @@ LaneAnalysis FairWindowSolver::Solve(const SpeedModel& m, float marginSeconds) c
         for (size_t r = 0; r < rests.size() && ok; ++r) ok = OpenLoopClears(m, rests[r], 0, f);
         good[k] = ok ? 1 : 0;
     }
+    // One simulated arrival: phase, trigger body, speed at the zone, timing seed.
+    struct Arrival {
+        float fraction, halfLength, speed;
+        int seed;
+    };
+    std::vector<Arrival> arrivals;
+    auto addArrivals = [&](float f, int k) {
+        // Whether a late hold leaves a car inside the zone or just past its end depends on
+        // the body's length, and not monotonically: the real body is tried as well.
+        arrivals.push_back({f, car_.halfLength, m.maxSpeed, k});
+        arrivals.push_back({f, car_.shortHalfLength, m.maxSpeed, k + 1});
+        arrivals.push_back({f, car_.bodyHalfLength, m.maxSpeed, k + 3});
+        if (k % 3 == 0) arrivals.push_back({f, car_.halfLength, 0.5f * m.maxSpeed, k + 2});
+    };
+    auto passes = [&](const Windows& w, const Arrival& a) {
+        return ClosedLoop(m, w, a.halfLength, a.fraction, a.speed, nullptr, a.seed) == Outcome::Passed;
+    };
+    // The arrival that failed the last margin is tried first at the next one: it usually
+    // fails again, and the whole sweep is then spared.
+    bool hasFailed = false;
+    Arrival failed{};
     for (int step = 0; step < 7; ++step) {
         const float margin = marginSeconds + 0.05f * step;
         const int radius = static_cast<int>(std::ceil(margin / period_ * n));
         Windows w = RunsToWindows(Erode(good, radius), std::max(commit / period_, 0.04f));
         if (w.empty()) return result;
-        bool allPass = true;
-        // Dense enough that an arrival just before a window closes, held too late to stop
-        // inside the zone, is among them.
+        if (hasFailed && !passes(w, failed)) continue;
+        arrivals.clear();
+        // Arrivals shortly before a window closes are held late, and where they come to rest
+        // changes quickly with the arrival phase: those are tried much closer together, and
+        // first, since they are the ones that fail.
+        const float lateSpan = std::min(0.5f, 0.6f / period_);
+        const int lateEntries = 240;
+        for (size_t e = 0; e < w.end.size(); ++e)
+            for (int k = 0; k < lateEntries; ++k) addArrivals(w.end[e] - lateSpan * (k + 0.5f) / lateEntries, k);
+        // Then arrivals all round the cycle.
         const int entries = 192;
-        for (int k = 0; k < entries && allPass; ++k) {
-            const float f = (k + 0.31f) / entries;
-            // Whether a late hold leaves a car inside the zone or just past its end depends
-            // on the body's length, and not monotonically: the real body is tried as well.
-            allPass = ClosedLoop(m, w, car_.halfLength, f, m.maxSpeed, nullptr, k) == Outcome::Passed &&
-                      ClosedLoop(m, w, car_.shortHalfLength, f, m.maxSpeed, nullptr, k + 1) == Outcome::Passed &&
-                      ClosedLoop(m, w, car_.bodyHalfLength, f, m.maxSpeed, nullptr, k + 3) == Outcome::Passed;
-            if (allPass && k % 3 == 0)
-                allPass = ClosedLoop(m, w, car_.halfLength, f, 0.5f * m.maxSpeed, nullptr, k + 2) == Outcome::Passed;
-        }
-        if (allPass) {
+        for (int k = 0; k < entries; ++k) addArrivals((k + 0.31f) / entries, k);
+        hasFailed = false;
+        for (const Arrival& a : arrivals)
+            if (!passes(w, a)) {
+                hasFailed = true;
+                failed = a;
+                break;
+            }
+        if (!hasFailed) {
             result.ok = true;
             result.windows = w;
             result.erosionSteps = step;

@@ -23,7 +23,12 @@ public:
     // up to one frame before and after it, since the race only looks once a frame.
     ContactMap(const ObstacleKind& kind, float laneX, const CarBox& car, float period, int samples = 1024);
 
-    bool Contact(float fraction, float z) const;
+    bool Contact(float fraction, float z) const {
+        // Outside the strip no sample touches; most calls come from cars still approaching it.
+        if (z < minZ_ || z > maxZ_) return false;
+        const int i = Index(fraction);
+        return z >= lo_[i] && z <= hi_[i];
+    }
     // No position touches at this fraction.
     bool ClearAt(float fraction) const;
     // The strip of car-centre positions that can touch at some fraction.
@@ -41,7 +46,11 @@ private:
 // Fractions of the cycle in which a lane is open: begin[i] < f < end[i].
 struct Windows {
     std::vector<float> begin, end;
-    bool IsOpen(float f) const;
+    bool IsOpen(float f) const {
+        for (size_t i = 0; i < begin.size() && i < end.size(); ++i)
+            if (begin[i] < f && f < end[i]) return true;
+        return false;
+    }
     bool empty() const { return begin.empty(); }
     float Coverage() const;  // summed width
 };

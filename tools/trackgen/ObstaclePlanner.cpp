@@ -20,7 +20,8 @@ ObstaclePlan PlanObstacle(const ObstacleKind& kind, float speed, const SpeedMode
                           float playerLane, float marginSeconds) {
     const CarBox car;
     ObstaclePlan plan;
-    for (int attempt = 0; attempt < 8; ++attempt, speed *= 0.9f) {
+    bool rightFailedLast = false;
+    for (int attempt = 0; attempt < 12; ++attempt, speed *= 0.9f) {
         plan = ObstaclePlan{};
         plan.slowdowns = attempt;
         plan.speed = std::round(speed * 1000.0f) / 1000.0f;
@@ -46,23 +47,36 @@ ObstaclePlan PlanObstacle(const ObstacleKind& kind, float speed, const SpeedMode
         float start = plan.zone.end + 2 * car.shortHalfLength - 0.6f - reach - slack;
         plan.zone.start = std::round(std::min(start, plan.zone.end - 2.0f) * 100.0f) / 100.0f;
 
-        const FairWindowSolver leftSolver(left, plan.zone, plan.period, car);
-        const FairWindowSolver rightSolver(right, plan.zone, plan.period, car);
-        LaneAnalysis a1 = leftSolver.Solve(ai1, marginSeconds);
-        if (!a1.ok) continue;
-        LaneAnalysis a2 = rightSolver.Solve(ai2, marginSeconds);
-        if (!a2.ok) continue;
-        plan.lane1 = a1.windows;
-        plan.lane2 = a2.windows;
-        plan.erosionSteps = std::max(a1.erosionSteps, a2.erosionSteps);
-
+        // The cheap test first: the slowest car must fit through the player's strip inside
+        // one clear window.
         const ContactMap& player = playerLane == kLaneLeft ? left : playerLane == kLaneRight ? right : middle;
         plan.stripMin = player.empty() ? 0 : player.minZ();
         plan.stripMax = player.empty() ? 0 : player.maxZ();
         plan.playerClear = ClearWindows(player, plan.period, 0.05f);
-        // The slowest car must fit through the strip inside one clear window.
         const float crossing = (plan.stripMax - plan.stripMin) / SlowestPlayerCar().maxSpeed;
         if (!player.empty() && LongestWindowSeconds(plan.playerClear, plan.period) < crossing + 0.15f) continue;
+
+        // Both opponents' lanes must be fair; the one that failed the last attempt is
+        // solved first, so a slower attempt that still fails costs one lane only.
+        const FairWindowSolver solvers[2] = {{left, plan.zone, plan.period, car}, {right, plan.zone, plan.period, car}};
+        const SpeedModel* models[2] = {&ai1, &ai2};
+        LaneAnalysis lanes[2];
+        const int first = rightFailedLast ? 1 : 0;
+        bool fair = true;
+        for (int k : {first, 1 - first}) {
+            lanes[k] = solvers[k].Solve(*models[k], marginSeconds);
+            if (!lanes[k].ok) {
+                rightFailedLast = k == 1;
+                fair = false;
+                break;
+            }
+        }
+        if (!fair) continue;
+        const LaneAnalysis& a1 = lanes[0];
+        const LaneAnalysis& a2 = lanes[1];
+        plan.lane1 = a1.windows;
+        plan.lane2 = a2.windows;
+        plan.erosionSteps = std::max(a1.erosionSteps, a2.erosionSteps);
         plan.ok = true;
         return plan;
     }

@@ -99,7 +99,7 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         bool introduced = i == 0 && kinds[i] == p.introducedKind;
         float speed = static_cast<float>(introduced ? 0.6 : p.obstacleSpeed * rng.Range(0.93, 1.07));
         // Later opponents wait for the heart of a window, not its edges.
-        ObstaclePlan plan = PlanObstacle(*kind, speed, p.ai1, p.ai2, playerLane, static_cast<float>(0.06 + 0.08 * p.d));
+        ObstaclePlan plan = PlanObstacle(*kind, speed, p.ai1, p.ai2, playerLane, static_cast<float>(0.06 + 0.2 * p.d));
         if (!plan.ok) {
             report.error = "track " + std::to_string(raceIndex) + ": no fair window for obstacle " +
                            std::to_string(i) + " (" + kind->name + ")";
@@ -118,6 +118,17 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
                 report.narrowestWindow = std::min(report.narrowestWindow, width);
             }
         obstacles.push_back({kind, 0, sta, plan, kind->name + std::to_string(i + 1)});
+    }
+    // A new kind is met the easy way: slower than every other obstacle of its race, also
+    // than those the planner had to slow down for the opponents.
+    if (!obstacles.empty() && obstacles[0].kind->name == p.introducedKind) {
+        float slowest = 1e9f;
+        for (size_t i = 1; i < obstacles.size(); ++i) slowest = std::min(slowest, obstacles[i].plan.speed);
+        if (slowest <= obstacles[0].plan.speed) {
+            const ObstaclePlan slower = PlanObstacle(*obstacles[0].kind, 0.9f * slowest, p.ai1, p.ai2, playerLane,
+                                                     static_cast<float>(0.06 + 0.2 * p.d));
+            if (slower.ok && slower.speed < slowest) obstacles[0].plan = slower;
+        }
     }
     // The last obstacles pair up, never the one a new kind is met at.
     for (int k = 0, i = static_cast<int>(obstacles.size()) - 2; k < p.pairs && i >= 1; ++k, i -= 3) {
@@ -260,7 +271,21 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         const Placed& last = o.pairedWithNext ? obstacles[i + 1] : o;
         approachViews.emplace_back(o.s + o.plan.zone.start - kApproachView, last.s + last.plan.dangerEnd + 3);
     }
+    // The camera turning round the car would look through road that passes above or below.
+    auto passedOver = [&](const Section& sec) {
+        for (double a = sec.start - 6; a <= sec.end() + 6; a += 2) {
+            const Vector3 p = line.Point(a);
+            for (double b = 0; b <= line.length(); b += 2) {
+                if (std::fabs(b - a) < 40) continue;
+                const Vector3 q = line.Point(b);
+                const float dx = q.x - p.x, dz = q.z - p.z;
+                if (dx * dx + dz * dz < 18.0f * 18.0f && std::fabs(q.y - p.y) > 3.0f) return true;
+            }
+        }
+        return false;
+    };
     for (int j : showpieces) {
+        if (passedOver(sections[j])) continue;
         // It starts once the car is clear of an obstacle just before, never on an approach.
         double from = sections[j].start - 6;
         for (auto [a, b] : approachViews)
