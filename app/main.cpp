@@ -71,11 +71,18 @@ void RunWindowed(Engine& engine, double wallSeconds) {
     auto last = start;
     std::vector<float> periods;
     int frames = 0;
+    float slowest = 0, slowestAt = 0;
     while (wallSeconds < 0 || std::chrono::duration<double>(last - start).count() < wallSeconds) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (wallSeconds >= 0 && ++frames > 2) periods.push_back(dt * 1000);  // the first frame's own time is not in
+        if (wallSeconds >= 0 && ++frames > 2) {  // the first frame's own time is not in
+            periods.push_back(dt * 1000);
+            if (dt > slowest) {
+                slowest = dt;
+                slowestAt = std::chrono::duration<float>(now - start).count();
+            }
+        }
         if (dt > 0.1f) dt = 0.1f;
         if (engine.applicationPaused()) {
             dt = 0;
@@ -84,10 +91,12 @@ void RunWindowed(Engine& engine, double wallSeconds) {
         if (!engine.Frame(dt)) break;
     }
     if (periods.empty()) return;
+    // Where the largest gap fell and how many frames missed two refreshes, to find hitches.
+    const auto over33 = std::count_if(periods.begin(), periods.end(), [](float ms) { return ms > 33; });
     std::sort(periods.begin(), periods.end());
-    char line[160];
-    std::snprintf(line, sizeof line, "Frame times: median %.2f ms, min %.2f, max %.2f over %zu frames",
-                  periods[periods.size() / 2], periods.front(), periods.back(), periods.size());
+    char line[200];
+    std::snprintf(line, sizeof line, "Frame times: median %.2f ms, min %.2f, max %.2f (at %.2f s) over %zu frames, %td over 33 ms",
+                  periods[periods.size() / 2], periods.front(), periods.back(), slowestAt, periods.size(), over33);
     Debug::Log(line);
 }
 
