@@ -43,6 +43,8 @@ RaceParams RaceParamsFor(int raceIndex) {
     // Many obstacles are slowed down again by the planner until the opponents' windows are
     // fair; the faster ones make a person's timing count.
     p.obstacleSpeed = 0.86 + 0.34 * std::min(1.0, 1.2 * skill + hard);
+    // Later opponents wait for the heart of a window, not its edges.
+    p.opponentMargin = static_cast<float>(0.06 + 0.2 * d);
     p.curveChance = 0.30 + 0.20 * d;
     p.hillChance = 0.20 + 0.05 * d;
     p.jumpChance = p.bigLevel >= 4 ? 0.10 + 0.12 * d : 0.0;

@@ -19,6 +19,7 @@ struct RaceParams {
     double lengthTarget = 300;  // metres of road before the finish
     int boosts = 3;
     double obstacleSpeed = 0.75;  // playback speed of a typical obstacle
+    float opponentMargin = 0.06f;  // seconds opponents keep from a window's edges
     double curveChance = 0.35, hillChance = 0.2, jumpChance = 0;
     std::vector<std::string> kinds;  // obstacle kinds this race may use
     // A kind whose first race this is: it comes first, slow, so it is met the easy way.

@@ -9,20 +9,12 @@
 #include "platform/backends/render/SdlWindow.h"
 
 SdlBackends CreateSdlBackends(const SdlWindowOptions& options) {
-    std::string error;
+    SdlBackends failed;
     auto context = SdlContext::Open(options.title, options.width, options.height, options.fullscreen, options.vsync,
-                                    options.hidden, error);
-    if (!context) {
-        SdlBackends failed;
-        failed.error = error;
-        return failed;
-    }
-    auto gl = GlRenderer::Create(error);
-    if (!gl) {
-        SdlBackends failed;
-        failed.error = error;
-        return failed;
-    }
+                                    options.hidden, failed.error);
+    if (!context) return failed;
+    auto gl = GlRenderer::Create(failed.error);
+    if (!gl) return failed;
     return CreateSdlBackends(std::move(context), std::move(gl));
 }
 
