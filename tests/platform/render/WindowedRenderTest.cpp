@@ -299,7 +299,9 @@ TEST(WindowedSizeTest, WindowTakesItsSizeAndFullscreenCoversTheDisplay) {
     if (!window || window.videoDriver != "x11") GTEST_SKIP() << "needs an X display: " << window.error;
     EXPECT_EQ(window.window->width(), 320);
     EXPECT_EQ(window.window->height(), 200);
-    window = {};
+    // The first window stays open meanwhile: closing it would drop the test's only
+    // connection, and an X server that resets when its last client leaves hangs up on
+    // the next one that arrives during the reset.
     SdlWindowOptions full = sized;
     full.fullscreen = true;
     SdlBackends screen = CreateSdlBackends(full);
