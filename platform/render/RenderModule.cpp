@@ -56,7 +56,7 @@ const bool kRenderInstalled = [] {
         std::string error;
         const Engine* engine = Engine::Current();
         const bool decoded = engine && engine->drawsNothing() ? Texture2D::DecodeOnFirstUse(std::move(bytes), *tex, error)
-                                                              : Texture2D::Decode(bytes, *tex, error);
+                                                              : Texture2D::Decode(bytes, *tex, error, true);
         if (!decoded) {
             Debug::LogError("Texture " + path + ": " + error);
             return nullptr;

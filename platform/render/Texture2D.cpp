@@ -72,7 +72,7 @@ void Texture2D::Resize(int width, int height) {
     fillPending_ = false;
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerTexel()), 0);
     MarkModified();
 }
 
@@ -89,7 +89,11 @@ void Texture2D::ResizeFilled(int width, int height, const uint8_t rgba[4]) {
 
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    DecodePending();
+    pixels();  // decoded, and the file let go
+    if (format_ == Format::Alpha8) {
+        pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = Byte(c.a);
+        return;
+    }
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = Byte(c.r);
     p[1] = Byte(c.g);
@@ -100,6 +104,8 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 Color Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     DecodePending();
+    if (format_ == Format::Alpha8)
+        return Color::FromBytes(255, 255, 255, pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]);
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
@@ -139,7 +145,7 @@ std::string CheckPng(const std::vector<uint8_t>& bytes) {
 }
 }  // namespace
 
-bool Texture2D::Decode(const std::vector<uint8_t>& fileBytes, Texture2D& out, std::string& error) {
+bool Texture2D::Decode(const std::vector<uint8_t>& fileBytes, Texture2D& out, std::string& error, bool keepFile) {
     if (std::string why = CheckPng(fileBytes); !why.empty()) {
         error = "cannot decode image: " + why;
         return false;
@@ -152,7 +158,11 @@ bool Texture2D::Decode(const std::vector<uint8_t>& fileBytes, Texture2D& out, st
     }
     out.width_ = w;
     out.height_ = h;
-    out.encoded_.clear();
+    out.format_ = Format::Rgba8;
+    if (keepFile)
+        out.encoded_ = fileBytes;
+    else
+        out.encoded_.clear();
     out.fillPending_ = false;
     out.pixels_.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(data);
@@ -172,6 +182,7 @@ bool Texture2D::DecodeOnFirstUse(std::vector<uint8_t> fileBytes, Texture2D& out,
     }
     out.width_ = w;
     out.height_ = h;
+    out.format_ = Format::Rgba8;
     out.pixels_.clear();
     out.fillPending_ = false;
     out.encoded_ = std::move(fileBytes);
@@ -179,15 +190,25 @@ bool Texture2D::DecodeOnFirstUse(std::vector<uint8_t> fileBytes, Texture2D& out,
     return true;
 }
 
+void Texture2D::ReleaseTexels() const {
+    if (encoded_.empty() || pixels_.empty()) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
 void Texture2D::DecodeNow() const {
     if (fillPending_) {
         fillPending_ = false;
-        pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+        const size_t texels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+        if (format_ == Format::Alpha8) {
+            pixels_.assign(texels, fill_[3]);
+            return;
+        }
+        pixels_.resize(texels * 4);
         for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], fill_, 4);
         return;
     }
-    std::vector<uint8_t> bytes;
-    bytes.swap(encoded_);
+    const std::vector<uint8_t>& bytes = encoded_;
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     const size_t size = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
@@ -198,6 +219,7 @@ void Texture2D::DecodeNow() const {
         Debug::LogError("Texture " + name + ": cannot decode image: " +
                         (data ? "its size differs from its header" : stbi_failure_reason()));
         pixels_.assign(size, 0);
+        encoded_.clear();  // decoding it again would fail the same way
     }
     stbi_image_free(data);
 }

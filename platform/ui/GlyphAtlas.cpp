@@ -1,7 +1,6 @@
 #include "platform/ui/GlyphAtlas.h"
 
 #include <cmath>
-#include <vector>
 
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Font.h"
@@ -11,9 +10,12 @@ constexpr int kPageSize = 1024;
 constexpr int kMaxPages = 4;
 }  // namespace
 
-// White texels with coverage in alpha, so tinting keeps clean edges.
+// Coverage only, drawn as white with that alpha, so tinting keeps clean edges.
 // Glyphs are rasterised at the size they show: no mip chain.
-GlyphAtlas::GlyphAtlas() : atlas_(kPageSize, 1, kMaxPages, 0xFFFFFF00u) { atlas_.mipmaps = false; }
+GlyphAtlas::GlyphAtlas() : atlas_(kPageSize, 1, kMaxPages, 0xFFFFFF00u) {
+    atlas_.mipmaps = false;
+    atlas_.coverageOnly = true;
+}
 
 void GlyphAtlas::Clear() {
     atlas_.Clear();
@@ -36,9 +38,8 @@ GlyphAtlas::Entry GlyphAtlas::Get(Font& font, uint32_t glyph, int pixelSize, boo
             if (!atlas_.Allocate(bmp.width, bmp.height, slot)) return entries_[key] = e;
             key = Key{font.uid(), glyph, static_cast<int16_t>(pixelSize), key.stroke, bold};
         }
-        std::vector<uint8_t> rgba(static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height) * 4, 255);
-        for (size_t i = 0; i < bmp.alpha.size(); ++i) rgba[i * 4 + 3] = bmp.alpha[i];
-        TextureAtlas::Write(slot, bmp.width, bmp.height, rgba.data());
+        bmp.alpha.resize(static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height), 0);
+        TextureAtlas::Write(slot, bmp.width, bmp.height, bmp.alpha.data());
         float inv = 1.0f / static_cast<float>(kPageSize);
         e.texture = slot.texture;
         e.u0 = static_cast<float>(slot.x) * inv;

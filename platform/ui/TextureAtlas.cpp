@@ -14,6 +14,7 @@ Texture2D* TextureAtlas::page(int i) const { return pages_[static_cast<size_t>(i
 void TextureAtlas::AddPage() {
     Page p;
     p.texture = std::make_unique<Texture2D>();
+    if (coverageOnly) p.texture->SetFormat(Texture2D::Format::Alpha8);
     const uint8_t texel[4] = {static_cast<uint8_t>(fill_ >> 24), static_cast<uint8_t>(fill_ >> 16),
                               static_cast<uint8_t>(fill_ >> 8), static_cast<uint8_t>(fill_)};
     p.texture->ResizeFilled(pageSize_, pageSize_, texel);
@@ -50,13 +51,14 @@ bool TextureAtlas::Allocate(int w, int h, Slot& out) {
     return AllocateIn(pages_.back(), w, h, out);
 }
 
-void TextureAtlas::Write(const Slot& slot, int w, int h, const uint8_t* rgba) {
+void TextureAtlas::Write(const Slot& slot, int w, int h, const uint8_t* texels) {
     Texture2D& t = *slot.texture;
     auto& px = t.pixels();
-    size_t stride = static_cast<size_t>(t.width()) * 4;
-    for (int row = 0; row < h; ++row)
-        std::memcpy(&px[static_cast<size_t>(slot.y + row) * stride + static_cast<size_t>(slot.x) * 4],
-                    rgba + static_cast<size_t>(row) * static_cast<size_t>(w) * 4, static_cast<size_t>(w) * 4);
+    const size_t bpp = static_cast<size_t>(t.bytesPerTexel());
+    const size_t stride = static_cast<size_t>(t.width()) * bpp, row = static_cast<size_t>(w) * bpp;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&px[static_cast<size_t>(slot.y + y) * stride + static_cast<size_t>(slot.x) * bpp],
+                    texels + static_cast<size_t>(y) * row, row);
     t.MarkRowsModified(slot.y, slot.y + h);
 }
 

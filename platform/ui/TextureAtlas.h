@@ -20,11 +20,14 @@ public:
 
     // Pages drawn only at their own size (glyphs) need no mip chain: cheaper updates.
     bool mipmaps = true;
+    // Pages of one coverage byte a texel, drawn as white (glyphs), instead of RGBA.
+    bool coverageOnly = false;
 
     // A free region of w x h texels; false when every page is full.
     bool Allocate(int w, int h, Slot& out);
-    // Copies rows of RGBA texels into a slot and marks the page for upload.
-    static void Write(const Slot& slot, int w, int h, const uint8_t* rgba);
+    // Copies rows of texels in the page's format (RGBA, or coverage) into a slot and marks
+    // the page for upload.
+    static void Write(const Slot& slot, int w, int h, const uint8_t* texels);
     // Frees all space; the page textures stay valid.
     void Clear();
     int pageCount() const { return static_cast<int>(pages_.size()); }

@@ -22,6 +22,24 @@ struct Vertex {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// Fixed storage for a whole mip chain: GL 4.2 or the extension on the desktop, ES 3.0.
+bool TextureStorage() {
+    static const bool has = epoxy_is_desktop_gl() ? epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage")
+                                                  : epoxy_gl_version() >= 30;
+    return has;
+}
+
+// Levels down to one texel, as UploadMipChain makes them.
+int MipLevels(int w, int h) {
+    int levels = 1;
+    while (w > 1 || h > 1) {
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
+        ++levels;
+    }
+    return levels;
+}
+
 }  // namespace
 
 GlUploads::GlUploads(std::function<void()> instanceLayout) : instanceLayout_(std::move(instanceLayout)) {
@@ -169,29 +187,55 @@ GlUploads::GpuMesh& GlUploads::MeshFor(const Mesh& mesh) {
 GLuint GlUploads::TextureFor(const Texture2D* tex) {
     if (tex && !targets_.empty())
         if (auto it = targets_.find(tex->uid()); it != targets_.end()) return it->second.color;
-    if (!tex || tex->width() <= 0 || tex->height() <= 0 ||
-        tex->pixels().size() < static_cast<size_t>(tex->width()) * static_cast<size_t>(tex->height()) * 4)
+    if (!tex || tex->width() <= 0 || tex->height() <= 0) return whiteTexture_;
+    // Before the texels are looked at: once uploaded they may have been let go.
+    if (auto it = textures_.find(tex->uid()); it != textures_.end() && it->second.id && it->second.version == tex->version())
+        return it->second.id;
+    const size_t bpp = static_cast<size_t>(tex->bytesPerTexel());
+    if (tex->pixels().size() < static_cast<size_t>(tex->width()) * static_cast<size_t>(tex->height()) * bpp)
         return whiteTexture_;
     GpuTexture& g = textures_[tex->uid()];
-    if (g.id && g.version == tex->version()) return g.id;
-    const bool mips = tex->smooth && tex->mipmaps;
+    const bool coverage = tex->format() == Texture2D::Format::Alpha8;
+    // A coverage page is one byte a texel, sampled as white with that alpha.
+    const GLenum layout = coverage ? GL_RED : GL_RGBA;
+    const bool mips = tex->smooth && tex->mipmaps && !coverage;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (g.id && g.width == tex->width() && g.height == tex->height() && !g.mips && !mips &&
         tex->dirtyTop() < tex->dirtyBottom()) {
         // Only the changed rows (a glyph added to an atlas page), not the whole page.
         glBindTexture(GL_TEXTURE_2D, g.id);
         const int top = tex->dirtyTop(), rows = tex->dirtyBottom() - top;
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, tex->width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                        tex->pixels().data() + static_cast<size_t>(top) * static_cast<size_t>(tex->width()) * 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, tex->width(), rows, layout, GL_UNSIGNED_BYTE,
+                        tex->pixels().data() + static_cast<size_t>(top) * static_cast<size_t>(tex->width()) * bpp);
     } else {
+        // A chain laid out whole at once: given level by level, the driver keeps each level
+        // apart and then copies them all into one chain when first drawn, twice the memory
+        // for a moment. Storage laid out so is fixed, so a new upload takes a new texture.
+        const bool storage = mips && TextureStorage();
+        if (g.id && (storage || g.mips)) {
+            glDeleteTextures(1, &g.id);
+            g.id = 0;
+        }
         if (!g.id) glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex->pixels().data());
+        if (storage) {
+            glTexStorage2D(GL_TEXTURE_2D, MipLevels(tex->width(), tex->height()), GL_RGBA8, tex->width(), tex->height());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width(), tex->height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                            tex->pixels().data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, tex->width(), tex->height(), 0, layout,
+                         GL_UNSIGNED_BYTE, tex->pixels().data());
+        }
+        if (coverage) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        }
         // The chain is made here rather than by glGenerateMipmap: a software driver
         // compiles code for that on first use, a hitch of tens of milliseconds.
         int levels = 0;
-        if (mips) levels = UploadMipChain(*tex);
+        if (mips) levels = UploadMipChain(*tex, storage);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         mips ? GL_LINEAR_MIPMAP_LINEAR : tex->smooth ? GL_LINEAR : GL_NEAREST);
@@ -202,6 +246,8 @@ GLuint GlUploads::TextureFor(const Texture2D* tex) {
         g.width = tex->width();
         g.height = tex->height();
         g.mips = mips;
+        // The driver has its own copy now; a picture that can be decoded again drops ours.
+        tex->ReleaseTexels();
     }
     g.version = tex->version();
     tex->MarkUploaded();
@@ -209,10 +255,12 @@ GLuint GlUploads::TextureFor(const Texture2D* tex) {
 }
 
 // Levels 1.. of the bound texture by 2 x 2 box filtering; returns the last level.
-int GlUploads::UploadMipChain(const Texture2D& tex) {
+int GlUploads::UploadMipChain(const Texture2D& tex, bool storage) {
     int w = tex.width(), h = tex.height(), level = 0;
     const uint8_t* src = tex.pixels().data();
-    std::vector<uint8_t>* out = &mipA_;
+    // Two scratch levels, freed at the end: a 1024 x 1024 picture's are 1.3 MB.
+    std::vector<uint8_t> mipA, mipB;
+    std::vector<uint8_t>* out = &mipA;
     while (w > 1 || h > 1) {
         const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
         out->resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
@@ -239,9 +287,13 @@ int GlUploads::UploadMipChain(const Texture2D& tex) {
                 std::memcpy(o + static_cast<size_t>(x) * 4, &v, 4);
             }
         }
-        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, out->data());
+        ++level;
+        if (storage)
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, nw, nh, GL_RGBA, GL_UNSIGNED_BYTE, out->data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, out->data());
         src = out->data();
-        out = out == &mipA_ ? &mipB_ : &mipA_;
+        out = out == &mipA ? &mipB : &mipA;
         w = nw;
         h = nh;
     }

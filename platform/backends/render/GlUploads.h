@@ -56,12 +56,12 @@ private:
 
     static void FreeMesh(GpuMesh& m);
     static void FreeTarget(GpuTarget& t);
-    int UploadMipChain(const Texture2D& tex);
+    // Levels 1.. into the bound texture, into its fixed storage when `storage`.
+    static int UploadMipChain(const Texture2D& tex, bool storage);
 
     std::function<void()> instanceLayout_;
     GLuint whiteTexture_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::unordered_map<uint64_t, GpuTarget> targets_;
-    std::vector<uint8_t> mipA_, mipB_;  // scratch levels while making a mip chain
 };

@@ -13,6 +13,10 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
     plain_.smooth = false;
     sprite_.repeat = glyphs_.repeat = false;
     glyphs_.mipmaps = false;
+    // Glyph pages are coverage only: their sampling is its own shader variant.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glyphs_.SetFormat(Texture2D::Format::Alpha8);
+    glyphs_.ResizeFilled(4, 4, white);
     smooth_.shading = Material::Shading::Smooth;
     unlit_.unlit = true;
     // Textures on meshes: only unlit ones (the gate's word), with the default sampling.

@@ -10,6 +10,7 @@
 #include "platform/core/JsonValue.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderFrameBuilder.h"
@@ -38,6 +39,22 @@ protected:
         return {p[0], p[1], p[2]};
     }
     void Capture() { ASSERT_TRUE(gl_->Capture(w_, h_, rgba_)); }
+    // A 180 x 320 frame drawn straight through the renderer and read back, as RGB.
+    static RenderFrame PortraitFrame() {
+        RenderFrame frame;
+        frame.width = 180;
+        frame.height = 320;
+        return frame;
+    }
+    void DrawAndRead(const RenderFrame& frame) {
+        gl_->gl().Draw(frame);
+        w_ = frame.width, h_ = frame.height;
+        ASSERT_TRUE(gl_->gl().ReadPixels(w_, h_, rgba_));
+    }
+    std::vector<int> Rgb(int x, int yFromTop) const {
+        const Pixel p = At(x, yFromTop);
+        return {p.r, p.g, p.b};
+    }
 
     GlRenderBackend* gl_ = nullptr;
     int w_ = 0, h_ = 0;
@@ -271,18 +288,9 @@ TEST_F(WindowedRenderTest, OverlayQuadsRedrawWhenTheyChange) {
 // gaining a glyph); a picture drawn much smaller than itself shows the average of its
 // texels through the mip chain, whatever its size.
 TEST_F(WindowedRenderTest, TextureRowsUpdateAndSmallPicturesAverageTheirTexels) {
-    RenderFrame frame;
-    frame.width = 180;
-    frame.height = 320;
-    std::vector<uint8_t> rgba;
-    auto at = [&](int x, int yFromTop) {
-        const uint8_t* p = &rgba[(static_cast<size_t>(yFromTop) * 180 + static_cast<size_t>(x)) * 4];
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
-    auto draw = [&] {
-        gl_->gl().Draw(frame);
-        ASSERT_TRUE(gl_->gl().ReadPixels(180, 320, rgba));
-    };
+    RenderFrame frame = PortraitFrame();
+    auto at = [&](int x, int yFromTop) { return Rgb(x, yFromTop); };
+    auto draw = [&] { DrawAndRead(frame); };
 
     Texture2D page(8, 8, Color::red());
     page.mipmaps = false;
@@ -318,6 +326,79 @@ TEST_F(WindowedRenderTest, TextureRowsUpdateAndSmallPicturesAverageTheirTexels) 
             EXPECT_LT(c, 165) << w << " x " << h;
         }
     }
+}
+
+// A decoded picture lets its texels go once the driver has them and decodes them again
+// when read; one written to in code keeps them. A coverage page draws as white with its
+// coverage as alpha, tinted like any picture.
+TEST_F(WindowedRenderTest, UploadedPicturesLetTheirTexelsGoAndCoveragePagesDrawAsWhite) {
+    RenderFrame frame = PortraitFrame();
+    auto at = [&](int x, int yFromTop) { return Rgb(x, yFromTop); };
+    auto draw = [&] { DrawAndRead(frame); };
+    OverlayQuad whole;
+    whole.x1 = 180, whole.y1 = 320;
+
+    Texture2D painted(2, 2, Color{0, 0, 1, 1});
+    painted.SetPixel(0, 0, Color::red());
+    const std::string file = userDir_->path() + "/painted.png";
+    ASSERT_TRUE(PngFile::Write(file, 2, 2, painted.pixels()));
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* what;
+        bool keepFile, writtenAfter, heldAfterDraw;
+    };
+    for (const Case& c : {Case{"decoded, file kept", true, false, false}, Case{"decoded, file dropped", false, false, true},
+                          Case{"decoded, then written to", true, true, true}}) {
+        Texture2D picture;
+        std::string error;
+        ASSERT_TRUE(Texture2D::Decode(bytes, picture, error, c.keepFile)) << error;
+        picture.smooth = false;
+        if (c.writtenAfter) picture.SetPixel(1, 1, Color{0, 1, 0, 1});
+        whole.texture = &picture;
+        frame.overlay = {whole};
+        draw();
+        EXPECT_EQ(at(45, 80), (std::vector<int>{255, 0, 0})) << c.what;
+        EXPECT_EQ(picture.holdsTexels(), c.heldAfterDraw) << c.what;
+        EXPECT_EQ(picture.GetPixel(0, 0), Color::red()) << c.what;
+        EXPECT_EQ(picture.GetPixel(1, 1), c.writtenAfter ? Color(0, 1, 0, 1) : Color(0, 0, 1, 1)) << c.what;
+        EXPECT_EQ(at(135, 240), c.writtenAfter ? (std::vector<int>{0, 255, 0}) : (std::vector<int>{0, 0, 255})) << c.what;
+        // Read back, the picture still changes on screen when written to.
+        picture.SetPixel(0, 0, Color{0, 1, 0, 1});
+        picture.MarkModified();
+        draw();
+        EXPECT_EQ(at(45, 80), (std::vector<int>{0, 255, 0})) << c.what;
+        EXPECT_TRUE(picture.holdsTexels()) << c.what;
+    }
+
+    Texture2D coverage;
+    coverage.SetFormat(Texture2D::Format::Alpha8);
+    const uint8_t clearWhite[4] = {255, 255, 255, 0};
+    coverage.ResizeFilled(4, 4, clearWhite);
+    coverage.mipmaps = false;
+    EXPECT_EQ(coverage.pixels().size(), 16u);
+    coverage.SetPixel(0, 0, Color{0.2f, 0.3f, 0.4f, 1});  // only the coverage is kept
+    coverage.SetPixel(3, 3, Color{1, 1, 1, 128 / 255.0f});
+    EXPECT_EQ(coverage.GetPixel(0, 0), Color::white());
+    EXPECT_EQ(coverage.GetPixel(3, 3), Color::FromBytes(255, 255, 255, 128));
+    EXPECT_EQ(coverage.GetPixel(1, 0), Color::FromBytes(255, 255, 255, 0));
+    coverage.smooth = false;
+    whole.texture = &coverage;
+    whole.color = Color::red();
+    frame.overlay = {whole};
+    draw();
+    EXPECT_EQ(at(20, 40), (std::vector<int>{255, 0, 0}));   // full coverage, tinted
+    EXPECT_EQ(at(60, 40), (std::vector<int>{0, 0, 0}));     // none: the black behind
+    const std::vector<int> half = at(160, 300);
+    EXPECT_NEAR(half[0], 128, 2);
+    EXPECT_EQ(half[1], 0);
+    // A glyph added later reaches the screen by its rows alone.
+    coverage.SetPixel(1, 3, Color::white());
+    coverage.MarkRowsModified(3, 4);
+    frame.overlay[0].color = Color::white();
+    draw();
+    EXPECT_EQ(at(60, 300), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(at(60, 40), (std::vector<int>{0, 0, 0}));
 }
 
 // The scene is not shaded under the overlay's opaque quads (they are written into depth
