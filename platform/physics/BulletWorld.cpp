@@ -399,7 +399,7 @@ void BulletWorld::SyncColliders() {
             }
         }
         if (e.wheel) continue;
-        if (!(e.collider->Shape() == e.shape) || (checkScales && ShapeScale(e.transform) != e.builtScale) ||
+        if (!e.collider->ShapeIs(e.shape) || (checkScales && ShapeScale(e.transform) != e.builtScale) ||
             e.collider->isTrigger != e.isTrigger) {
             BuildShape(e);
             RefreshObject(e);
