@@ -100,6 +100,9 @@ struct TriangleCollector : btNodeOverlapCallback {
 // tests only the few triangles whose bounds it meets.
 constexpr float kRoadPieceMargin = 3.0f;
 constexpr size_t kRoadPiecesPerWheel = 4;
+// How many steps of the wheel's last move a piece reaches ahead, and at most how far.
+constexpr float kRoadPieceStepsAhead = 8.0f;
+constexpr float kRoadPieceMaxAhead = 8.0f;
 uint64_t g_shapeBuilds = 0;
 
 }  // namespace
@@ -535,6 +538,8 @@ void BulletWorld::SimulateWheels(BodyEntry& b, float dt) {
         const Vector3 top = wc->transform()->TransformPoint(wc->center);
         const float rayLength = travelMax + r;
         WheelRay ray(ToBt(top), ToBt(top - up * rayLength), body);
+        e->rayStep = ray.m_rayFromWorld - e->rayFrom;
+        e->rayFrom = ray.m_rayFromWorld;
         wheelRoads.clear();
         RayTestNear(*e, body, ray, wheelRoads);
         for (const btCollisionObject* road : wheelRoads) {
@@ -819,6 +824,13 @@ void BulletWorld::RayTestRoad(ColliderEntry& wheel, const btCollisionObject* roa
         const btVector3 margin(kRoadPieceMargin, kRoadPieceMargin, kRoadPieceMargin);
         piece->lo = lo - margin;
         piece->hi = hi + margin;
+        // Reach further the way the wheel travels, so that a fast car keeps its piece
+        // for more steps (a fresh piece walks the mesh's whole tree).
+        const btVector3 ahead = toLocal.getBasis() * wheel.rayStep * kRoadPieceStepsAhead;
+        if (ahead.length2() < kRoadPieceMaxAhead * kRoadPieceMaxAhead) {
+            piece->lo.setMin(piece->lo + ahead);
+            piece->hi.setMax(piece->hi + ahead);
+        }
         piece->indices.clear();
         piece->triangles.clear();
         TriangleCollector collect;
