@@ -43,6 +43,40 @@ protected:
     std::vector<uint8_t> rgba_;
 };
 
+TEST_F(WindowedRenderTest, ScreenshotIsTheKeptFrameOnlyWhileItIsTheLastOneDrawn) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+      {"name": "Box", "position": [0, 0, 4], "components": [{"type": "MeshFilter", "primitive": "box"}, {"type": "MeshRenderer"}]}
+    ]})");
+    Material red("Red", Color::red()), blue("Blue", Color{0, 0, 1, 1});
+    auto* box = FindComponent<MeshRenderer>("Box");
+    const std::string path = userDir_->path() + "/shot.png";
+    auto centreOfShot = [&] {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Texture2D shot;
+        std::string error;
+        EXPECT_TRUE(Texture2D::Decode(bytes, shot, error)) << error;
+        return shot.GetPixel(90, 160);
+    };
+    box->material = &red;
+    Step(1);
+    engine().renderer().KeepNextFrame();
+    Step(1);
+    box->material = &blue;
+    Step(1);  // a newer frame, not kept: the scene is drawn again for the screenshot
+    ASSERT_TRUE(engine().renderer().Screenshot(path));
+    EXPECT_LT(centreOfShot().r, 0.1f);
+    EXPECT_GT(centreOfShot().b, 0.4f);
+
+    engine().renderer().KeepNextFrame();
+    Step(1);
+    box->material = &red;  // not drawn yet: the screenshot is the blue frame as shown
+    ASSERT_TRUE(engine().renderer().Screenshot(path));
+    EXPECT_LT(centreOfShot().r, 0.1f);
+    EXPECT_GT(centreOfShot().b, 0.4f);
+}
+
 TEST_F(WindowedRenderTest, BackgroundIsTheFogColourAndTheBoxChangesWithItsMaterial) {
     LoadSceneJson(R"({"objects": [
       {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": "#4080C0"}]},
@@ -299,7 +333,9 @@ TEST(WindowedSizeTest, WindowTakesItsSizeAndFullscreenCoversTheDisplay) {
     if (!window || window.videoDriver != "x11") GTEST_SKIP() << "needs an X display: " << window.error;
     EXPECT_EQ(window.window->width(), 320);
     EXPECT_EQ(window.window->height(), 200);
-    window = {};
+    // The first window stays open meanwhile: closing it would drop the test's only
+    // connection, and an X server that resets when its last client leaves hangs up on
+    // the next one that arrives during the reset.
     SdlWindowOptions full = sized;
     full.fullscreen = true;
     SdlBackends screen = CreateSdlBackends(full);
