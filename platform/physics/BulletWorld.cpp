@@ -111,6 +111,11 @@ BulletWorld::BulletWorld() {
     world.setGravity(ToBt(PhysicsWorld::kDefaultGravity));
     // Statics are refreshed by hand when they move, so the step need not visit them.
     world.setForceUpdateAllAabbs(false);
+    // A moving object's broadphase box reaches half its size ahead the way it moves, so
+    // the tree is re-fitted (and the moved leaf's pairs searched) every few steps, not
+    // every step. Only the broadphase's candidate pairs grow: contacts and triggers come
+    // from the shapes themselves.
+    broadphase.setVelocityPrediction(1.0f);
 }
 
 btDefaultCollisionConstructionInfo BulletWorld::PoolSizes() {
