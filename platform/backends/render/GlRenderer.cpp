@@ -16,6 +16,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/OverlayOpacity.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
@@ -267,6 +268,20 @@ void main() {
 }
 )";
 
+// The overlay's opaque quads written into depth at the near plane before the 3D scene, so
+// the scene's fragments under them fail the depth test before shading. Positions computed
+// as in kOverlayVs, so the covered pixels are the same.
+constexpr const char* kOverlayMaskVs = R"(
+layout(location = 0) in vec2 aPos;
+uniform vec2 uScreen;
+void main() { gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, -1.0, 1.0); }
+)";
+
+constexpr const char* kOverlayMaskFs = R"(
+out vec4 oColor;
+void main() { oColor = vec4(0.0); }
+)";
+
 constexpr const char* kOverlayFs = R"(
 in vec2 vUv;
 flat in vec4 vColor;
@@ -380,6 +395,7 @@ public:
         if (!Link(shadow_, kShadowVs, kShadowFs, false, true, error)) return false;
         if (!Link(particle_, kParticleVs, kParticleFs, false, true, error)) return false;
         if (!Link(overlay_, kOverlayVs, kOverlayFs, false, false, error)) return false;
+        if (!Link(overlayMask_, kOverlayMaskVs, kOverlayMaskFs, false, false, error)) return false;
         if (!Link(depth_, kDepthVs, kDepthFs, false, false, error)) return false;
         if (!Link(sky_, kSkyVs, kSkyFs, false, false, error)) return false;
         glGenVertexArrays(1, &skyVao_);
@@ -440,6 +456,12 @@ public:
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(16));
         glGenBuffers(1, &overlayIbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+        glGenBuffers(1, &maskVbo_);
+        glGenVertexArrays(1, &maskVao_);
+        glBindVertexArray(maskVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, maskVbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
         glBindVertexArray(0);
 
         WarmUp(GlWarmUp::Part::FirstScreen);
@@ -465,7 +487,7 @@ public:
     }
 
     ~GlRendererImpl() override {
-        for (const Program* p : {&mesh_, &meshShadowed_, &shadow_, &particle_, &overlay_, &depth_, &sky_})
+        for (const Program* p : {&mesh_, &meshShadowed_, &shadow_, &particle_, &overlay_, &overlayMask_, &depth_, &sky_})
             if (p->id) glDeleteProgram(p->id);
         glDeleteVertexArrays(1, &skyVao_);
         if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -476,6 +498,8 @@ public:
         glDeleteBuffers(1, &overlayIbo_);
         glDeleteVertexArrays(1, &quadVao_);
         glDeleteVertexArrays(1, &overlayVao_);
+        glDeleteBuffers(1, &maskVbo_);
+        glDeleteVertexArrays(1, &maskVao_);
     }
 
     void Draw(const RenderFrame& frame) override {
@@ -492,6 +516,7 @@ public:
         // turns that into clockwise on screen.
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
+        PrepareOverlayMask(frame);
 
         // The sun's shadows belong to the first screen camera lit by the scene.
         sunShadow_ = {};
@@ -528,6 +553,8 @@ public:
             } else if (pass.view.clearFlags == 1) {
                 glClear(GL_DEPTH_BUFFER_BIT);
             }
+            const bool depthCleared = pass.view.clearFlags <= 1 || sky || first;
+            if (!target && depthCleared) DrawOverlayMask();
             DrawMeshes(frame, pass, pass.opaque, false);
             if (sky) DrawSky(frame, pass);
             DrawShadows(frame, pass);
@@ -909,6 +936,39 @@ private:
         }
     }
 
+    // Vertices of the overlay's opaque quads, as two triangles each with the overlay's own
+    // corners and diagonal; uploaded only when they change.
+    void PrepareOverlayMask(const RenderFrame& frame) {
+        maskScratch_.clear();
+        maskScreen_[0] = static_cast<float>(std::max(frame.width, 1));
+        maskScreen_[1] = static_cast<float>(std::max(frame.height, 1));
+        for (const OverlayQuad& q : frame.overlay) {
+            if (q.x1 == q.x0 || q.y1 == q.y0 || (q.texture && uploads_.IsTarget(q.texture)) || !opacity_.IsOpaque(q)) continue;
+            maskScratch_.insert(maskScratch_.end(), {q.x0, q.y0, q.x1, q.y0, q.x1, q.y1, q.x0, q.y0, q.x1, q.y1, q.x0, q.y1});
+        }
+        maskVertices_ = static_cast<GLsizei>(maskScratch_.size() / 2);
+        if (maskScratch_ == maskUploaded_) return;
+        maskUploaded_ = maskScratch_;
+        glBindBuffer(GL_ARRAY_BUFFER, maskVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskScratch_.size() * sizeof(float)), maskScratch_.data(),
+                     GL_STATIC_DRAW);
+    }
+
+    void DrawOverlayMask() {
+        if (!maskVertices_) return;
+        glUseProgram(overlayMask_.id);
+        glUniform2f(overlayMask_.screen, maskScreen_[0], maskScreen_[1]);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthFunc(GL_ALWAYS);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(maskVao_);
+        glDrawArrays(GL_TRIANGLES, 0, maskVertices_);
+        ++stats_.drawCalls;
+        glEnable(GL_CULL_FACE);
+        glDepthFunc(GL_LEQUAL);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+
     void DrawOverlay(const RenderFrame& frame) {
         if (frame.overlay.empty()) return;
         glDisable(GL_DEPTH_TEST);
@@ -944,7 +1004,7 @@ private:
         float matrix[16]{};
     };
 
-    Program mesh_, meshShadowed_, shadow_, particle_, overlay_, depth_, sky_;
+    Program mesh_, meshShadowed_, shadow_, particle_, overlay_, overlayMask_, depth_, sky_;
     GLuint skyVao_ = 0, shadowTexture_ = 0, shadowFbo_ = 0;
     SunShadow sunShadow_;
     std::vector<const DrawItem*> casters_, unshadowed_, shadowed_, grouped_;
@@ -968,6 +1028,11 @@ private:
     std::vector<OverlayRun> overlayRuns_;
     size_t overlayIndexQuads_ = 0;
     bool overlayValid_ = false;
+    OverlayOpacity opacity_;
+    GLuint maskVbo_ = 0, maskVao_ = 0;
+    GLsizei maskVertices_ = 0;
+    float maskScreen_[2] = {1, 1};
+    std::vector<float> maskScratch_, maskUploaded_;
     bool restWarmed_ = false;
     Stats stats_;
 };
