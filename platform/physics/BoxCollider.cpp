@@ -10,6 +10,10 @@ ColliderShape BoxCollider::Shape() const {
     return s;
 }
 
+bool BoxCollider::ShapeIs(const ColliderShape& b) const {
+    return b.kind == ColliderShape::Kind::Box && b.center == center && b.size == size;
+}
+
 REGISTER_COMPONENT(BoxCollider, "BoxCollider") {
     r.Inherit<Collider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
 }

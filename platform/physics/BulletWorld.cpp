@@ -100,6 +100,9 @@ struct TriangleCollector : btNodeOverlapCallback {
 // tests only the few triangles whose bounds it meets.
 constexpr float kRoadPieceMargin = 3.0f;
 constexpr size_t kRoadPiecesPerWheel = 4;
+// How many steps of the wheel's last move a piece reaches ahead, and at most how far.
+constexpr float kRoadPieceStepsAhead = 8.0f;
+constexpr float kRoadPieceMaxAhead = 8.0f;
 uint64_t g_shapeBuilds = 0;
 
 }  // namespace
@@ -108,6 +111,11 @@ BulletWorld::BulletWorld() {
     world.setGravity(ToBt(PhysicsWorld::kDefaultGravity));
     // Statics are refreshed by hand when they move, so the step need not visit them.
     world.setForceUpdateAllAabbs(false);
+    // A moving object's broadphase box reaches half its size ahead the way it moves, so
+    // the tree is re-fitted (and the moved leaf's pairs searched) every few steps, not
+    // every step. Only the broadphase's candidate pairs grow: contacts and triggers come
+    // from the shapes themselves.
+    broadphase.setVelocityPrediction(1.0f);
 }
 
 btDefaultCollisionConstructionInfo BulletWorld::PoolSizes() {
@@ -399,7 +407,7 @@ void BulletWorld::SyncColliders() {
             }
         }
         if (e.wheel) continue;
-        if (!(e.collider->Shape() == e.shape) || (checkScales && ShapeScale(e.transform) != e.builtScale) ||
+        if (!e.collider->ShapeIs(e.shape) || (checkScales && ShapeScale(e.transform) != e.builtScale) ||
             e.collider->isTrigger != e.isTrigger) {
             BuildShape(e);
             RefreshObject(e);
@@ -535,6 +543,8 @@ void BulletWorld::SimulateWheels(BodyEntry& b, float dt) {
         const Vector3 top = wc->transform()->TransformPoint(wc->center);
         const float rayLength = travelMax + r;
         WheelRay ray(ToBt(top), ToBt(top - up * rayLength), body);
+        e->rayStep = ray.m_rayFromWorld - e->rayFrom;
+        e->rayFrom = ray.m_rayFromWorld;
         wheelRoads.clear();
         RayTestNear(*e, body, ray, wheelRoads);
         for (const btCollisionObject* road : wheelRoads) {
@@ -819,6 +829,13 @@ void BulletWorld::RayTestRoad(ColliderEntry& wheel, const btCollisionObject* roa
         const btVector3 margin(kRoadPieceMargin, kRoadPieceMargin, kRoadPieceMargin);
         piece->lo = lo - margin;
         piece->hi = hi + margin;
+        // Reach further the way the wheel travels, so that a fast car keeps its piece
+        // for more steps (a fresh piece walks the mesh's whole tree).
+        const btVector3 ahead = toLocal.getBasis() * wheel.rayStep * kRoadPieceStepsAhead;
+        if (ahead.length2() < kRoadPieceMaxAhead * kRoadPieceMaxAhead) {
+            piece->lo.setMin(piece->lo + ahead);
+            piece->hi.setMax(piece->hi + ahead);
+        }
         piece->indices.clear();
         piece->triangles.clear();
         TriangleCollector collect;

@@ -12,6 +12,11 @@ ColliderShape CapsuleCollider::Shape() const {
     return s;
 }
 
+bool CapsuleCollider::ShapeIs(const ColliderShape& b) const {
+    return b.kind == ColliderShape::Kind::Capsule && b.center == center && b.radius == radius && b.height == height &&
+           b.direction == direction;
+}
+
 REGISTER_COMPONENT(CapsuleCollider, "CapsuleCollider") {
     r.Inherit<Collider>()
         .Field("center", &CapsuleCollider::center)

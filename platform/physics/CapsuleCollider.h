@@ -8,4 +8,5 @@ public:
     float height = 2.0f;  // end to end, caps included; below 2 x radius it is a sphere
     int direction = 1;    // axis: 0 X, 1 Y, 2 Z
     ColliderShape Shape() const override;
+    bool ShapeIs(const ColliderShape& built) const override;
 };

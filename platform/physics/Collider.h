@@ -40,6 +40,9 @@ public:
     Rigidbody* attachedRigidbody() const;
     // Shape to build, or Kind::None for colliders that are not shapes (wheels).
     virtual ColliderShape Shape() const = 0;
+    // Whether Shape() would still give `built`. The world asks every step for every
+    // collider, so the kinds answer from their fields without making a shape.
+    virtual bool ShapeIs(const ColliderShape& built) const { return Shape() == built; }
 
     void OnEnable() override;
     void OnDisable() override;

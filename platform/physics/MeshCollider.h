@@ -11,8 +11,10 @@ class MeshCollider final : public Collider {
 public:
     Mesh* sharedMesh = nullptr;  // an asset or a MeshFilter's mesh: never owned here
     ColliderShape Shape() const override;
+    bool ShapeIs(const ColliderShape& built) const override;
 
 private:
+    const Mesh* ShownMesh() const;
     // The object's first MeshFilter once found: the world asks for the shape every step.
     mutable Ref<MeshFilter> filter_;
 };

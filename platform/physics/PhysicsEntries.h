@@ -93,6 +93,8 @@ struct ColliderEntry {
     bool reportedMeshOnBody = false;
     std::vector<RoadPiece> roadPieces;  // wheels: the road meshes met lately
     WheelNeighbourhood near;            // wheels
+    btVector3 rayFrom{0, 0, 0};         // wheels: the last ray's start (world)
+    btVector3 rayStep{0, 0, 0};         // and how far it moved since the one before
 
     // Own collision object: static colliders and triggers. Solid colliders of a body are
     // children of its compound instead.

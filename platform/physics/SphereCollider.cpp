@@ -10,6 +10,10 @@ ColliderShape SphereCollider::Shape() const {
     return s;
 }
 
+bool SphereCollider::ShapeIs(const ColliderShape& b) const {
+    return b.kind == ColliderShape::Kind::Sphere && b.center == center && b.radius == radius;
+}
+
 REGISTER_COMPONENT(SphereCollider, "SphereCollider") {
     r.Inherit<Collider>().Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
 }

@@ -1,6 +1,7 @@
 #include "ui/menu/CarTurntable.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -8,6 +9,8 @@
 REGISTER_COMPONENT(CarTurntable, "CarTurntable") { r.Field("degreesPerSecond", &CarTurntable::degreesPerSecond); }
 
 void CarTurntable::Update() {
+    // A podium nobody sees need not turn (headless races pass the showroom of the matching screen).
+    if (const Engine* engine = Engine::Current(); engine && engine->drawsNothing()) return;
     // Unscaled: the showroom keeps turning while a pause or an advert slows the game.
     transform()->Rotate({0, degreesPerSecond * Time::unscaledDeltaTime(), 0});
 }

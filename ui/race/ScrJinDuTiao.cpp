@@ -2,6 +2,7 @@
 
 #include "data/DataManager.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
@@ -34,6 +35,8 @@ void ScrJinDuTiao::OnEnable() {
 }
 
 void ScrJinDuTiao::Update() {
+    // The bar only serves the eye: a headless race lays out no handle every frame.
+    if (const Engine* engine = Engine::Current(); engine && engine->drawsNothing()) return;
     SplineFollower* follower = follower_.get();
     if (!follower) return;
     if (allLength == 0) allLength = follower->Length();

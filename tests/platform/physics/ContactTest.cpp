@@ -8,9 +8,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Mesh.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -255,4 +259,59 @@ TEST_F(ContactTest, TurnedTriggerReportsItsExitWhenTheBoxesPart) {
     // The boxes touch from -3.125 m to +3.125 m (half lengths 2 + 1.125).
     EXPECT_NEAR(at[0], -3.1f, 0.25f);
     EXPECT_NEAR(at[1], 3.1f + 0.2f, 0.25f);
+}
+
+// Collider fields are plain members: the world notices an edit of any of them on the
+// next step, whatever the kind, and leaves the other colliders alone.
+TEST_F(ContactTest, EditedColliderShapesTakeEffectOnTheNextStep) {
+    Mesh road;
+    road.vertices = {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}};
+    road.triangles = {0, 2, 1, 0, 3, 2};
+    Mesh raised = road;
+    for (Vector3& v : raised.vertices) v.y = 1;
+    struct Case {
+        const char* name;
+        float x;       // where the collider stands
+        float before;  // the height its top meets a ray from above at, before and after the edit
+        float after;
+        std::function<void(GameObject*)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"box size", 0, 0.5f, 1.5f, [](GameObject* go) { go->GetComponent<BoxCollider>()->size = {1, 3, 1}; }},
+        {"box centre", 0, 0.5f, 1.5f, [](GameObject* go) { go->GetComponent<BoxCollider>()->center = {0, 1, 0}; }},
+        {"sphere radius", 5, 0.5f, 2, [](GameObject* go) { go->GetComponent<SphereCollider>()->radius = 2; }},
+        {"sphere centre", 5, 0.5f, 1, [](GameObject* go) { go->GetComponent<SphereCollider>()->center = {0, 0.5f, 0}; }},
+        {"capsule height", 10, 1, 2, [](GameObject* go) { go->GetComponent<CapsuleCollider>()->height = 4; }},
+        {"capsule axis", 10, 1, 0.5f, [](GameObject* go) { go->GetComponent<CapsuleCollider>()->direction = 2; }},
+        {"mesh swapped", 15, 0, 1, [&](GameObject* go) { go->GetComponent<MeshCollider>()->sharedMesh = &raised; }},
+        {"mesh edited", 15, 0, 1,
+         [&](GameObject*) {
+             for (Vector3& v : road.vertices) v.y = 1;
+             road.MarkModified();
+         }},
+        {"made a trigger", 0, 0.5f, -1, [](GameObject* go) { go->GetComponent<BoxCollider>()->isTrigger = true; }},
+    };
+    const auto top = [](float x) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 10, 0}, Vector3::down(), hit, 20) ? 10 - hit.distance : -1.0f;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Vector3& v : road.vertices) v.y = 0;
+        LoadSceneJson(R"({"objects": [
+            {"name": "Box", "components": [{"type": "BoxCollider"}]},
+            {"name": "Sphere", "position": [5, 0, 0], "components": [{"type": "SphereCollider", "radius": 0.5}]},
+            {"name": "Capsule", "position": [10, 0, 0], "components": [{"type": "CapsuleCollider", "radius": 0.5, "height": 2}]},
+            {"name": "Road", "position": [15, 0, 0], "components": [{"type": "MeshCollider"}]}]})");
+        Find("Road")->GetComponent<MeshCollider>()->sharedMesh = &road;
+        Step(2);
+        const float xs[] = {0, 5, 10, 15};
+        const float rest[] = {0.5f, 0.5f, 1, 0};
+        for (int i = 0; i < 4; ++i) ASSERT_NEAR(top(xs[i]), xs[i] == c.x ? c.before : rest[i], 1e-3f);
+        const char* names[] = {"Box", "Sphere", "Capsule", "Road"};
+        c.edit(Find(names[static_cast<int>(c.x / 5)]));
+        Step();
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(top(xs[i]), xs[i] == c.x ? c.after : rest[i], 1e-3f) << names[i];
+    }
+    StopEngine();  // before the meshes go
 }
