@@ -31,7 +31,7 @@ RaceParams RaceParamsFor(int raceIndex) {
     // Late, opponents keep closing in, so the last levels stay the hardest; less so in a
     // final, whose one opponent may take the shorter lane. A final of the first ten big
     // levels is a notch quicker: a run there that misses one window may lose.
-    const double late = (p.final ? 0.5 : 1.0) * d * d;
+    const double late = (p.final ? 0.4 : 1.0) * d * d;
     const double firstFinals = p.final ? std::exp(-std::pow((p.bigLevel - 7) / 3.0, 2)) : 0.0;
     p.ai1.maxSpeed = static_cast<float>(14.8 + 0.7 * skill + 0.6 * opening + 0.35 * middle + late +
                                         0.35 * firstFinals + (p.final ? 0.1 * (1 - d) : 0.0));
