@@ -30,7 +30,7 @@ RaceParams RaceParamsFor(int raceIndex) {
     // levels stay the hardest; a final's one opponent may take the shorter lane, so it
     // closes in only over the last ten big levels. A final of the first ten big levels is
     // a notch quicker: a run there that misses one window may lose.
-    const double late = p.final ? 0.0 : d * d;
+    const double late = p.final ? 0.0 : 0.6 * d * d;
     const double firstFinals = p.final ? std::exp(-std::pow((p.bigLevel - 7) / 3.0, 2)) : 0.0;
     p.ai1.maxSpeed = static_cast<float>(14.8 + 0.7 * skill + 0.6 * opening + 0.35 * middle + late +
                                         0.35 * firstFinals + (p.final ? 0.1 * (1 - d) : 0.0));
