@@ -228,7 +228,12 @@ int main(int argc, char** argv) {
     // and frame count draw the same pictures; --seconds runs on the wall clock. A headless
     // bot plays on through the panels: ten minutes of game time unless told otherwise.
     const int headlessFrames = cl->autoplay ? 60 * 600 : 600;
-    if (windowed && cl->frames >= 0) engine.StepFrames(cl->frames);
+    if (windowed && cl->frames > 0 && !cl->screenshot.empty()) {
+        // The screenshot is the last frame as drawn, not a second drawing of it.
+        engine.StepFrames(cl->frames - 1);
+        engine.renderer().KeepNextFrame();
+        engine.StepFrames(1);
+    } else if (windowed && cl->frames >= 0) engine.StepFrames(cl->frames);
     else if (windowed) RunWindowed(engine, cl->seconds);
     else engine.StepFrames(frames >= 0 ? frames : headlessFrames);
     double wall = std::chrono::duration<double>(Clock::now() - start).count();

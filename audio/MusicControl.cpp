@@ -53,6 +53,7 @@ AudioSource* MusicControl::get_coin() { return Effect(_get_coin, "Audio/get_coin
 AudioSource* MusicControl::stage_fail() { return Effect(_stage_fail, "Audio/stage_fail"); }
 AudioSource* MusicControl::get_reward() { return Effect(_get_reward, "Audio/get_reward"); }
 AudioSource* MusicControl::barrier_hammer() { return Effect(_barrier_hammer, "Audio/barrier_hammer"); }
+AudioSource* MusicControl::near_miss() { return Effect(_near_miss, "Audio/near_miss"); }
 
 void MusicControl::PlaySound(AudioSource* audioSource) {
     if (!audioSource || !DataManager::Instance().noMute) return;

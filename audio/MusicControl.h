@@ -32,6 +32,7 @@ public:
     AudioSource* stage_fail();
     AudioSource* get_reward();
     AudioSource* barrier_hammer();
+    AudioSource* near_miss();
     // Assigned in the scene; null when the scene has none.
     AudioSource* bgm_main() const { return _bgm_main.get(); }
     AudioSource* bgm_playing() const { return _bgm_playing.get(); }
@@ -55,5 +56,5 @@ private:
     AudioSource* Effect(Ref<AudioSource>& cache, std::string_view path);
 
     Ref<AudioSource> _brake, _gold, _crash, _up, _charge_use, _open_car_box, _stage_success, _ui_click,
-        _shield_use, _car_drive, _get_coin, _stage_fail, _get_reward, _barrier_hammer;
+        _shield_use, _car_drive, _get_coin, _stage_fail, _get_reward, _barrier_hammer, _near_miss;
 };

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "audio/MusicControl.h"
 #include "effects/FramesDrawn.h"
 #include "localization/I18N.h"
 #include "platform/anim/ParticleSystem.h"
@@ -314,6 +315,7 @@ void RaceEffects::WatchNearMiss(float now) {
         flashLeft_ = kFlashSeconds;
         if (Image* img = flash_.get()) img->gameObject()->SetActive(true);
         ShowNearMissWord();
+        if (MusicControl* music = MusicControl::Instance()) music->PlaySound(music->near_miss());
     }
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ccache
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev
-  libsqlite3-dev nlohmann-json3-dev libfreetype-dev fonts-wqy-microhei libstb-dev
+  libsqlite3-dev nlohmann-json3-dev libfreetype-dev fonts-wqy-microhei libstb-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 librsvg2-bin
   desktop-file-utils appstream glslang-tools dpkg-dev

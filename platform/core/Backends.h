@@ -30,6 +30,9 @@ public:
     virtual void Render(Scene& scene, int width, int height) = 0;
     // Writes the last frame as PNG; false (and one log line) when it cannot.
     virtual bool Screenshot(const std::string& /*path*/) { return false; }
+    // The next frame drawn keeps a copy of its pixels, so a screenshot right after it
+    // need not draw it again.
+    virtual void KeepNextFrame() {}
 };
 
 // The sound device. The null device plays nothing; sources keep their state.

@@ -5,14 +5,9 @@
 
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
 // Engine objects live on the main thread only, so the table needs no lock.
 struct SlotTable {
-    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: a default id never resolves
+    std::vector<ObjectSlot> slots{ObjectSlot{}};  // slot 0 stays empty: a default id never resolves
     std::vector<uint32_t> freeList;
 
     ObjectId Acquire(Object* obj) {
@@ -28,7 +23,7 @@ struct SlotTable {
         return {index, slots[index].generation};
     }
     void Release(ObjectId id) {
-        Slot& s = slots[id.index];
+        ObjectSlot& s = slots[id.index];
         s.object = nullptr;
         ++s.generation;
         freeList.push_back(id.index);
@@ -42,16 +37,14 @@ SlotTable& Table() {
 
 }  // namespace
 
-Object::Object() : id_(Table().Acquire(this)) {}
+Object::Object() : id_(Table().Acquire(this)) {
+    // Slots move only when one is added, which is only here.
+    slots_ = Table().slots.data();
+    slotCount_ = static_cast<uint32_t>(Table().slots.size());
+}
 
 Object::~Object() { Table().Release(id_); }
 
-Object* Object::Resolve(ObjectId id) {
-    auto& t = Table();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
-}
 
 #include "platform/core/Assert.h"
 #include "platform/core/Debug.h"

@@ -15,6 +15,12 @@ struct ObjectId {
     constexpr bool operator==(const ObjectId&) const = default;
 };
 
+class Object;
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
 // Base of everything the scene owns (game objects and components). Objects register in a
 // process-wide slot table so weak handles can tell whether their target still exists.
 class Object {
@@ -31,8 +37,13 @@ public:
     // for pending objects while none was marked.
     static uint32_t destroyPendingCount() { return destroyPendingCount_.load(std::memory_order_relaxed); }
 
-    // Resolves an id made by a live object; nullptr once that object is gone.
-    static Object* Resolve(ObjectId id);
+    // Resolves an id made by a live object; nullptr once that object is gone. Inline:
+    // every weak handle asks it at every use.
+    static Object* Resolve(ObjectId id) {
+        if (id.index == 0 || id.index >= slotCount_) return nullptr;
+        const ObjectSlot& s = slots_[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
 
     // Deferred destruction: takes effect at the end of the frame (or after `delay` seconds
     // of scaled time). Destroying a game object destroys its children; null is ignored.
@@ -51,4 +62,7 @@ private:
     ObjectId id_;
     bool destroyPending_ = false;
     static inline std::atomic<uint32_t> destroyPendingCount_{0};
+    // The slot table's storage as it stands after the last object came (see Object.cpp).
+    static inline const ObjectSlot* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
 };

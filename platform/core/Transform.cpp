@@ -33,6 +33,13 @@ void Transform::UpdateWorld() const {
         worldScale_ = localScale_;
         worldPosition_ = localPosition_;
     }
+    worldDirty_ = false;
+    matrixDirty_ = true;
+}
+
+void Transform::UpdateMatrix() const {
+    UpdateWorld();
+    if (!matrixDirty_) return;
     // Column-major T * R * S.
     const Quaternion& q = worldRotation_;
     float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
@@ -42,13 +49,13 @@ void Transform::UpdateWorld() const {
     m[4] = 2 * (xy - wz) * worldScale_.y; m[5] = (1 - 2 * (xx + zz)) * worldScale_.y; m[6] = 2 * (yz + wx) * worldScale_.y; m[7] = 0;
     m[8] = 2 * (xz + wy) * worldScale_.z; m[9] = 2 * (yz - wx) * worldScale_.z; m[10] = (1 - 2 * (xx + yy)) * worldScale_.z; m[11] = 0;
     m[12] = worldPosition_.x; m[13] = worldPosition_.y; m[14] = worldPosition_.z; m[15] = 1;
-    worldDirty_ = false;
+    matrixDirty_ = false;
 }
 
 Vector3 Transform::position() const { UpdateWorld(); return worldPosition_; }
 Quaternion Transform::rotation() const { UpdateWorld(); return worldRotation_; }
 Vector3 Transform::lossyScale() const { UpdateWorld(); return worldScale_; }
-const float* Transform::localToWorldMatrix() const { UpdateWorld(); return matrix_; }
+const float* Transform::localToWorldMatrix() const { UpdateMatrix(); return matrix_; }
 
 static Vector3 SafeDivide(Vector3 a, Vector3 b) {
     auto d = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };

@@ -87,6 +87,8 @@ private:
     friend class Scene;
     void MarkDirty();
     void UpdateWorld() const;
+    // The matrix only for those who ask (the renderer): most world reads want the parts.
+    void UpdateMatrix() const;
     void LocalChanged() {
         ++localChangeCount_;
         if (watchedByParent_ && parent_) ++parent_->childChangeCount_;
@@ -109,5 +111,6 @@ private:
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_{1, 1, 1};
+    mutable bool matrixDirty_ = true;
     mutable float matrix_[16]{};
 };

@@ -1,8 +1,28 @@
 #include "platform/render/PngFile.h"
 
+#include <zlib.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+namespace {
+// zlib's fastest level deflates a screenshot three times faster than stb's own compressor
+// and still comes out smaller (the write sits between the last frame and the exit).
+unsigned char* Deflate(const unsigned char* data, int length, int* outLength, int /*quality*/) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (!out) return nullptr;
+    if (compress2(out, &size, data, static_cast<uLong>(length), 1) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = static_cast<int>(size);
+    return out;
+}
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS Deflate
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -18,7 +38,6 @@ namespace {
 // come out no smaller on flat UI colours.
 const bool kFastWrites = [] {
     stbi_write_force_png_filter = 0;
-    stbi_write_png_compression_level = 5;
     return true;
 }();
 }  // namespace

@@ -69,9 +69,21 @@ void Texture2D::MarkRowsModified(int top, int bottom) {
 
 void Texture2D::Resize(int width, int height) {
     encoded_.clear();
+    fillPending_ = false;
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    MarkModified();
+}
+
+void Texture2D::ResizeFilled(int width, int height, const uint8_t rgba[4]) {
+    encoded_.clear();
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    std::memcpy(fill_, rgba, 4);
+    fillPending_ = true;
     MarkModified();
 }
 
@@ -140,6 +152,8 @@ bool Texture2D::Decode(const std::vector<uint8_t>& fileBytes, Texture2D& out, st
     }
     out.width_ = w;
     out.height_ = h;
+    out.encoded_.clear();
+    out.fillPending_ = false;
     out.pixels_.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(data);
     out.MarkModified();
@@ -159,12 +173,19 @@ bool Texture2D::DecodeOnFirstUse(std::vector<uint8_t> fileBytes, Texture2D& out,
     out.width_ = w;
     out.height_ = h;
     out.pixels_.clear();
+    out.fillPending_ = false;
     out.encoded_ = std::move(fileBytes);
     out.MarkModified();
     return true;
 }
 
 void Texture2D::DecodeNow() const {
+    if (fillPending_) {
+        fillPending_ = false;
+        pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+        for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], fill_, 4);
+        return;
+    }
     std::vector<uint8_t> bytes;
     bytes.swap(encoded_);
     int w = 0, h = 0, channels = 0;

@@ -22,6 +22,9 @@ public:
     std::vector<uint8_t>& pixels() { DecodePending(); return pixels_; }
     const std::vector<uint8_t>& pixels() const { DecodePending(); return pixels_; }
     void Resize(int width, int height);
+    // Resize, every texel one RGBA value; the texels are laid out when first read, so a
+    // page nobody draws (headless) costs no memory or time.
+    void ResizeFilled(int width, int height, const uint8_t rgba[4]);
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
     void MarkModified() { MarkRowsModified(0, height_); }
@@ -56,13 +59,15 @@ public:
 
 private:
     void DecodePending() const {
-        if (!encoded_.empty()) DecodeNow();
+        if (!encoded_.empty() || fillPending_) DecodeNow();
     }
     void DecodeNow() const;
 
     int width_ = 0, height_ = 0;
     mutable std::vector<uint8_t> pixels_;
     mutable std::vector<uint8_t> encoded_;  // the file, until its texels are first read
+    mutable bool fillPending_ = false;      // ResizeFilled's texel, until first read
+    uint8_t fill_[4] = {};
     uint64_t uid_;
     uint64_t version_ = 1;
     mutable bool uploaded_ = false;

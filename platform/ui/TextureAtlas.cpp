@@ -14,16 +14,13 @@ Texture2D* TextureAtlas::page(int i) const { return pages_[static_cast<size_t>(i
 void TextureAtlas::AddPage() {
     Page p;
     p.texture = std::make_unique<Texture2D>();
-    p.texture->Resize(pageSize_, pageSize_);
+    const uint8_t texel[4] = {static_cast<uint8_t>(fill_ >> 24), static_cast<uint8_t>(fill_ >> 16),
+                              static_cast<uint8_t>(fill_ >> 8), static_cast<uint8_t>(fill_)};
+    p.texture->ResizeFilled(pageSize_, pageSize_, texel);
     p.texture->repeat = false;
     p.texture->smooth = true;
     p.texture->mipmaps = mipmaps;
     p.texture->name = "UI atlas";
-    uint8_t texel[4] = {static_cast<uint8_t>(fill_ >> 24), static_cast<uint8_t>(fill_ >> 16),
-                        static_cast<uint8_t>(fill_ >> 8), static_cast<uint8_t>(fill_)};
-    auto& px = p.texture->pixels();
-    for (size_t i = 0; i < px.size(); i += 4) std::memcpy(&px[i], texel, 4);
-    p.texture->MarkModified();
     pages_.push_back(std::move(p));
 }
 
@@ -65,13 +62,11 @@ void TextureAtlas::Write(const Slot& slot, int w, int h, const uint8_t* rgba) {
 
 void TextureAtlas::Clear() {
     // Pages stay (quads of this frame may still point at them); only their space is freed.
-    uint8_t texel[4] = {static_cast<uint8_t>(fill_ >> 24), static_cast<uint8_t>(fill_ >> 16),
-                        static_cast<uint8_t>(fill_ >> 8), static_cast<uint8_t>(fill_)};
+    const uint8_t texel[4] = {static_cast<uint8_t>(fill_ >> 24), static_cast<uint8_t>(fill_ >> 16),
+                              static_cast<uint8_t>(fill_ >> 8), static_cast<uint8_t>(fill_)};
     for (Page& p : pages_) {
         p.shelves.clear();
         p.nextY = 0;
-        auto& px = p.texture->pixels();
-        for (size_t i = 0; i < px.size(); i += 4) std::memcpy(&px[i], texel, 4);
-        p.texture->MarkModified();
+        p.texture->ResizeFilled(pageSize_, pageSize_, texel);
     }
 }

@@ -112,7 +112,8 @@ std::unique_ptr<Sprite> UiArt::MakeSprite(const ShapeStyle& style, TextureAtlas&
     Rasterize(style, raster, pixels);
     TextureAtlas::Slot slot;
     if (!atlas.Allocate(raster.width, raster.height, slot)) return nullptr;
-    TextureAtlas::Write(slot, raster.width, raster.height, raster.rgba.data());
+    // Clear texels need not reach a page nobody draws: it stays unlaid until read.
+    if (pixels) TextureAtlas::Write(slot, raster.width, raster.height, raster.rgba.data());
     auto sprite = std::make_unique<Sprite>();
     sprite->texture = slot.texture;
     sprite->rect = {static_cast<float>(slot.x), static_cast<float>(slot.y), static_cast<float>(raster.width),

@@ -142,6 +142,27 @@ Buffer ChargeWhoosh() {
   return out;
 }
 
+Buffer NearMissSwish() {
+  // Something big rushing past the ear: air swelling and falling away with a Doppler drop.
+  const float length = 0.5f;
+  Buffer out = Silence(length);
+  Noise noise(0x5E1155);
+  Osc hum;
+  Biquad rush, body = Biquad::LowPass(700.0f, 0.9f);
+  for (size_t i = 0; i < out.size(); ++i) {
+    float t = Time(i);
+    // Nearest at 0.12 s: the pitch falls from above to below as the part goes by.
+    float past = std::tanh((t - 0.12f) / 0.05f);
+    rush.SetBandPass(2600.0f - 1500.0f * past, 1.3f);
+    float f = 240.0f - 110.0f * past;
+    float v = rush.Process(noise.Next()) + 0.3f * body.Process(hum.Saw(f));
+    float swell = std::exp(-std::pow((t - 0.12f) / (t < 0.12f ? 0.06f : 0.14f), 2.0f));
+    out[i] = v * swell;
+  }
+  Fade(out, 0.002f, 0.04f);
+  return out;
+}
+
 Buffer CarBoxFanfare() {
   // "Ta-ta-ta-taaa, ta-TAAA" on brass, ending on a full C major chord and a cymbal.
   Buffer out = Silence(2.4);

@@ -20,5 +20,6 @@ Buffer EngineLoop();  // seamless loop
 Buffer CoinArrival();
 Buffer Reward();
 Buffer HammerThud();
+Buffer NearMissSwish();
 
 }  // namespace soundgen

@@ -33,6 +33,7 @@ const Sound kSounds[] = {
     {"get_coin", soundgen::CoinArrival, -18.0f},
     {"get_reward", soundgen::Reward, -16.0f},
     {"barrier_hammer", soundgen::HammerThud, -16.0f},
+    {"near_miss", soundgen::NearMissSwish, -18.0f},
     {"bgm_main", soundgen::MenuMusic, -22.0f},
     {"bgm_playing", soundgen::RaceMusic, -21.0f},
 };

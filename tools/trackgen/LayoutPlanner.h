@@ -29,7 +29,7 @@ public:
     static constexpr double kFinishLength = 40;  // to the finish line
     static constexpr double kRunOut = 35;        // road after it, for the finish animation
     static constexpr double kRunUp = 44;         // road behind the start, under the first pictures
-    static constexpr double kObstacleMaxHeading = 45;  // degrees off the first heading an obstacle may stand
+    static constexpr double kObstacleMaxHeading = 60;  // degrees off the first heading an obstacle may stand
     static constexpr double kLeadIn = 12;        // straight before an obstacle after a hard bend or climb
     static constexpr int kFirstDropLevel = 30;   // zero-based big level of the first drop
     static constexpr double kAfterDrop = 12;     // straight after a drop, before whatever comes next

@@ -243,6 +243,10 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
             if (seenFromTheSide(fam) || (o.pairedWithNext && seenFromTheSide(obstacles[i + 1].kind->family)))
                 approach = (sideToggle++ % 2) ? kLeft : kRight;
             else if (fam == "Pendulum") approach = kAbove;
+            // Seen from above, a cross's lower arm stands between the lens and the car just
+            // after it has passed, before the cutaway takes it out; from low on the left the
+            // sight line passes beside the arms.
+            else if (fam == "RotatingBar") approach = kLowerLeft;
             else if (fam == "SlidingWall" || fam == "Piston" || fam == "Roller" || fam == "LaserGate")
                 approach = (sideToggle++ % 2) ? kAbove : kLowerLeft;
             else approach = (sideToggle++ % 2) ? kAbove : kLowerLeft;

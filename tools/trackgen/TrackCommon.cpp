@@ -269,9 +269,11 @@ Node LightingNode(const Theme& theme) {
     l.Set("fogEndDistance", Json::Number(340, 1));
     l.Set("ambientSkyColor", Materials::Hex(theme.ambientSky));
     l.Set("ambientGroundColor", Materials::Hex(theme.ambientGround));
-    // From behind the camera's right shoulder and fairly low: car rears stay lit and
-    // shadows fall beside the cars, where the chase view sees them.
-    l.Set("sunDirection", Json::Vec({-0.6f, -0.62f, 0.45f}));
+    // A late sun, 14 degrees up, behind the start and a quarter to its right: car rears stay
+    // lit and long shadows run ahead of the cars, where the chase view sees them; the disc
+    // shows wherever a view looks back down the track (the finish view, the road coming
+    // back after a hairpin), beside the interface's top bar rather than behind it.
+    l.Set("sunDirection", Json::Vec({-0.41f, -0.242f, 0.879f}));
     l.Set("sunColor", Materials::Hex(theme.sun));
     n.Add(std::move(l));
     return n;

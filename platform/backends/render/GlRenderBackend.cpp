@@ -21,6 +21,14 @@ void GlRenderBackend::Render(Scene& scene, int width, int height) {
     // The first frame shows sooner with only its own part of the warm-up done.
     if (framesRendered_++ == 1) renderer_->WarmUpRest();
     DrawScene(scene, width, height);
+    if (!keepNext_) return;
+    // Read back before the window presents it: after the swap the back buffer is undefined.
+    keepNext_ = false;
+    if (renderer_->ReadPixels(width, height, kept_)) {
+        keptFrame_ = framesRendered_;
+        keptWidth_ = width;
+        keptHeight_ = height;
+    }
 }
 
 void GlRenderBackend::DrawScene(Scene& scene, int width, int height) {
@@ -40,7 +48,12 @@ bool GlRenderBackend::Capture(int& width, int& height, std::vector<uint8_t>& rgb
 bool GlRenderBackend::Screenshot(const std::string& path) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    if (!Capture(w, h, rgba)) {
+    if (keptFrame_ == framesRendered_) {
+        w = keptWidth_;
+        h = keptHeight_;
+        rgba.swap(kept_);
+        keptFrame_ = -1;
+    } else if (!Capture(w, h, rgba)) {
         Debug::LogError("Screenshot: nothing to capture for " + path);
         return false;
     }

@@ -17,8 +17,10 @@ public:
     ~GlRenderBackend() override;
 
     void Render(Scene& scene, int width, int height) override;
-    // Draws the current scene again into the back buffer and saves it as PNG.
+    // Saves the frame kept by KeepNextFrame when it is still the last one drawn;
+    // otherwise draws the current scene again into the back buffer and saves that.
     bool Screenshot(const std::string& path) override;
+    void KeepNextFrame() override { keepNext_ = true; }
 
     // Pixels of the current scene as drawn now, rows top to bottom (tests, the test card).
     bool Capture(int& width, int& height, std::vector<uint8_t>& rgba);
@@ -32,4 +34,8 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     RenderFrame frame_;
     int framesRendered_ = 0;
+    bool keepNext_ = false;
+    int keptFrame_ = -1;  // framesRendered_ when kept_ was read back
+    int keptWidth_ = 0, keptHeight_ = 0;
+    std::vector<uint8_t> kept_;
 };

@@ -16,6 +16,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/OverlayOpacity.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
@@ -67,6 +68,8 @@ vec3 Light(vec3 base, vec3 n, float sunlit) {
 }
 )";
 
+// The mesh shader comes in variants (kLit ... kSunShadow): a software driver runs every branch
+// of a shader for every pixel, so each pixel runs only the code its material needs.
 constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -77,64 +80,75 @@ layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec2 iFlags;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;  // world to the shadow map's texture space and depth
 uniform vec3 uSunDir;
 out vec3 vWorld;
+#if defined(LIT) && !defined(FLAT)
 out vec3 vNormal;
+#endif
 #ifdef SUN_SHADOW
 out vec3 vShadow;
 #endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
-flat out vec2 vFlags;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
+#if defined(LIT) && !defined(FLAT)
     vNormal = transpose(inverse(mat3(model))) * aNormal;
+#endif
 #ifdef SUN_SHADOW
     // Looked up off the surface along its normal, more where the sun grazes it: no acne.
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
     vShadow = (uShadowMatrix * vec4(world.xyz + n * (0.04 + 0.08 * (1.0 - abs(dot(n, uSunDir)))), 1.0)).xyz;
 #endif
+#ifdef TEXTURED
     vUv = vec2(aUv.x, 1.0 - aUv.y);
+#endif
     vColor = aColor * iColor;
-    vFlags = iFlags;
     gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* kMeshFs = R"(
 in vec3 vWorld;
+#if defined(LIT) && !defined(FLAT)
 in vec3 vNormal;
+#endif
 #ifdef SUN_SHADOW
 in vec3 vShadow;
 #endif
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
-flat in vec2 vFlags;
 uniform sampler2D uTex;
+#endif
+in vec4 vColor;
 out vec4 oColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = vColor * texture(uTex, vUv);
-    vec3 rgb = base.rgb;
-    if (vFlags.y < 0.5) {
-        vec3 n;
-        if (vFlags.x > 0.5) {
-            // Flat shading: the face normal from screen derivatives, turned to the eye.
-            n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-            if (dot(n, uEye - vWorld) < 0.0) n = -n;
-        } else {
-            n = normalize(vNormal);
-        }
-#ifdef SUN_SHADOW
-        rgb = Light(base.rgb, n, Sunlit(vShadow, vWorld, n));
 #else
-        rgb = Light(base.rgb, n, 1.0);
+    vec4 base = vColor;
 #endif
-    }
+    vec3 rgb = base.rgb;
+#ifdef LIT
+#ifdef FLAT
+    // Flat shading: the face normal from screen derivatives, turned to the eye.
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+#else
+    vec3 n = normalize(vNormal);
+#endif
+#ifdef SUN_SHADOW
+    rgb = Light(base.rgb, n, Sunlit(vShadow, vWorld, n));
+#else
+    rgb = Light(base.rgb, n, 1.0);
+#endif
+#endif
     oColor = vec4(mix(rgb, uFogColor, FogAmount(vWorld)), base.a);
 }
 )";
@@ -267,6 +281,20 @@ void main() {
 }
 )";
 
+// The overlay's opaque quads written into depth at the near plane before the 3D scene, so
+// the scene's fragments under them fail the depth test before shading. Positions computed
+// as in kOverlayVs, so the covered pixels are the same.
+constexpr const char* kOverlayMaskVs = R"(
+layout(location = 0) in vec2 aPos;
+uniform vec2 uScreen;
+void main() { gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, -1.0, 1.0); }
+)";
+
+constexpr const char* kOverlayMaskFs = R"(
+out vec4 oColor;
+void main() { oColor = vec4(0.0); }
+)";
+
 constexpr const char* kOverlayFs = R"(
 in vec2 vUv;
 flat in vec4 vColor;
@@ -348,8 +376,11 @@ bool Link(Program& p, const char* vs, const char* fs, bool vsLight, bool fsLight
 struct Instance {
     float model[16];
     float color[4];
-    float flags[2];
 };
+
+// What a mesh draw's shader has to do, as bits of its variant; each combination is its own
+// program. Unlit draws take neither the shading nor the sun's shadow.
+constexpr unsigned kLit = 1, kFlat = 2, kTextured = 4, kSunShadow = 8, kMeshVariants = 16;
 
 // The sun's shadow map covers a disc of this radius (metres) ahead of the camera; beyond
 // it the blob shadows stand in. 1024 texels across give about 5 cm a texel.
@@ -373,13 +404,10 @@ public:
                     std::to_string(kMinVersion);
             return false;
         }
-        // Two variants of the mesh shader: the shadow map lookup costs a software driver
-        // about a quarter of the frame, so only draws that reach the map's cover pay for it.
-        if (!Link(mesh_, kMeshVs, kMeshFs, false, true, error)) return false;
-        if (!Link(meshShadowed_, kMeshVs, kMeshFs, false, true, error, "#define SUN_SHADOW\n")) return false;
         if (!Link(shadow_, kShadowVs, kShadowFs, false, true, error)) return false;
         if (!Link(particle_, kParticleVs, kParticleFs, false, true, error)) return false;
         if (!Link(overlay_, kOverlayVs, kOverlayFs, false, false, error)) return false;
+        if (!Link(overlayMask_, kOverlayMaskVs, kOverlayMaskFs, false, false, error)) return false;
         if (!Link(depth_, kDepthVs, kDepthFs, false, false, error)) return false;
         if (!Link(sky_, kSkyVs, kSkyFs, false, false, error)) return false;
         glGenVertexArrays(1, &skyVao_);
@@ -440,9 +468,20 @@ public:
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(16));
         glGenBuffers(1, &overlayIbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+        glGenBuffers(1, &maskVbo_);
+        glGenVertexArrays(1, &maskVao_);
+        glBindVertexArray(maskVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, maskVbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
         glBindVertexArray(0);
 
+        // The mesh variants are linked as the warm-up first draws them.
         WarmUp(GlWarmUp::Part::FirstScreen);
+        if (!meshError_.empty()) {
+            error = meshError_;
+            return false;
+        }
         return true;
     }
 
@@ -465,8 +504,10 @@ public:
     }
 
     ~GlRendererImpl() override {
-        for (const Program* p : {&mesh_, &meshShadowed_, &shadow_, &particle_, &overlay_, &depth_, &sky_})
+        for (const Program* p : {&shadow_, &particle_, &overlay_, &overlayMask_, &depth_, &sky_})
             if (p->id) glDeleteProgram(p->id);
+        for (const Program& p : meshPrograms_)
+            if (p.id) glDeleteProgram(p.id);
         glDeleteVertexArrays(1, &skyVao_);
         if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
         glDeleteTextures(1, &shadowTexture_);
@@ -476,6 +517,8 @@ public:
         glDeleteBuffers(1, &overlayIbo_);
         glDeleteVertexArrays(1, &quadVao_);
         glDeleteVertexArrays(1, &overlayVao_);
+        glDeleteBuffers(1, &maskVbo_);
+        glDeleteVertexArrays(1, &maskVao_);
     }
 
     void Draw(const RenderFrame& frame) override {
@@ -492,6 +535,7 @@ public:
         // turns that into clockwise on screen.
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
+        PrepareOverlayMask(frame);
 
         // The sun's shadows belong to the first screen camera lit by the scene.
         sunShadow_ = {};
@@ -528,6 +572,8 @@ public:
             } else if (pass.view.clearFlags == 1) {
                 glClear(GL_DEPTH_BUFFER_BIT);
             }
+            const bool depthCleared = pass.view.clearFlags <= 1 || sky || first;
+            if (!target && depthCleared) DrawOverlayMask();
             DrawMeshes(frame, pass, pass.opaque, false);
             if (sky) DrawSky(frame, pass);
             DrawShadows(frame, pass);
@@ -596,6 +642,38 @@ private:
         return dx * dx + dz * dz < reach * reach;
     }
 
+    // The shader variant an item needs; the sun's shadow only where it can fall (the lookup
+    // costs a software driver about a quarter of the frame).
+    unsigned VariantOf(const DrawItem& d, bool mapped) const {
+        const Material& m = *d.material;
+        unsigned v = m.texture ? kTextured : 0;
+        if (m.unlit) return v;
+        v |= kLit;
+        if (m.shading == Material::Shading::Flat) v |= kFlat;
+        if (mapped && ReachesShadowMap(d)) v |= kSunShadow;
+        return v;
+    }
+
+    // The program of a mesh variant, linked when a draw first needs it; null when the
+    // driver refused it (logged once, its items are left out).
+    const Program* MeshProgram(unsigned variant) {
+        Program& p = meshPrograms_[variant];
+        if (p.id || meshRefused_[variant]) return p.id ? &p : nullptr;
+        std::string defines, error;
+        if (variant & kLit) defines += "#define LIT\n";
+        if (variant & kFlat) defines += "#define FLAT\n";
+        if (variant & kTextured) defines += "#define TEXTURED\n";
+        if (variant & kSunShadow) defines += "#define SUN_SHADOW\n";
+        if (Link(p, kMeshVs, kMeshFs, false, true, error, defines.c_str())) return &p;
+        if (p.id) glDeleteProgram(p.id);
+        p.id = 0;
+        meshRefused_[variant] = true;
+        if (meshError_.empty()) meshError_ = error;
+        Debug::LogError("GL renderer: mesh shader variant " + std::to_string(variant) + " refused, its meshes are not drawn: " +
+                        error);
+        return nullptr;
+    }
+
     void DrawMeshes(const RenderFrame& frame, const RenderPass& pass, const std::vector<DrawItem>& items, bool blended) {
         if (items.empty()) return;
         if (blended) {
@@ -604,28 +682,40 @@ private:
             glDepthMask(GL_FALSE);
         }
         const bool mapped = sunShadow_.on && &pass == sunShadow_.pass;
-        unshadowed_.clear();
-        shadowed_.clear();
         if (!blended) {
-            for (const DrawItem& d : items) (mapped && ReachesShadowMap(d) ? shadowed_ : unshadowed_).push_back(&d);
-            // The items outside the map go first: the driver finishes drawing the map
-            // meanwhile, instead of holding the first shadowed draw until it has.
-            DrawWith(mesh_, frame, pass, unshadowed_, true);
-            DrawWith(meshShadowed_, frame, pass, shadowed_, true);
+            for (auto& v : byVariant_) v.clear();
+            for (const DrawItem& d : items) byVariant_[VariantOf(d, mapped)].push_back(&d);
+            // The variants without the map first, so the driver finishes drawing the map
+            // meanwhile instead of holding the first shadowed draw until it has; within
+            // each, the variant with the nearest item first.
+            variantOrder_.clear();
+            for (unsigned v = 0; v < kMeshVariants; ++v) {
+                if (byVariant_[v].empty()) continue;
+                float nearest = byVariant_[v].front()->distance;
+                for (const DrawItem* d : byVariant_[v]) nearest = std::min(nearest, d->distance);
+                variantOrder_.push_back({v, nearest});
+            }
+            std::sort(variantOrder_.begin(), variantOrder_.end(), [](const VariantRun& a, const VariantRun& b) {
+                const bool sa = a.variant & kSunShadow, sb = b.variant & kSunShadow;
+                if (sa != sb) return sb;
+                return a.nearest < b.nearest;
+            });
+            for (const VariantRun& r : variantOrder_) DrawWith(r.variant, frame, pass, byVariant_[r.variant], true);
         } else {
-            // Far to near stays: runs of neighbours that need the same shader.
-            std::vector<const DrawItem*>& run = unshadowed_;
-            bool runShadowed = false;
+            // Far to near stays: runs of neighbours that need the same variant.
+            std::vector<const DrawItem*>& run = byVariant_[0];
+            run.clear();
+            unsigned runVariant = 0;
             for (const DrawItem& d : items) {
-                const bool s = mapped && ReachesShadowMap(d);
-                if (s != runShadowed && !run.empty()) {
-                    DrawWith(runShadowed ? meshShadowed_ : mesh_, frame, pass, run, false);
+                const unsigned v = VariantOf(d, mapped);
+                if (v != runVariant && !run.empty()) {
+                    DrawWith(runVariant, frame, pass, run, false);
                     run.clear();
                 }
-                runShadowed = s;
+                runVariant = v;
                 run.push_back(&d);
             }
-            DrawWith(runShadowed ? meshShadowed_ : mesh_, frame, pass, run, false);
+            DrawWith(runVariant, frame, pass, run, false);
         }
         if (blended) {
             glDisable(GL_BLEND);
@@ -633,20 +723,23 @@ private:
         }
     }
 
-    void DrawWith(const Program& p, const RenderFrame& frame, const RenderPass& pass, const std::vector<const DrawItem*>& items,
+    void DrawWith(unsigned variant, const RenderFrame& frame, const RenderPass& pass, const std::vector<const DrawItem*>& items,
                   bool batch) {
         if (items.empty()) return;
-        glUseProgram(p.id);
-        SetEnvironment(p, frame, pass);
-        SubmitBatches(items, batch);
-        if (&p == &meshShadowed_) stats_.shadowReceivers += static_cast<int>(items.size());
+        const Program* p = MeshProgram(variant);
+        if (!p) return;
+        glUseProgram(p->id);
+        SetEnvironment(*p, frame, pass);
+        SubmitBatches(items, batch, variant & kTextured);
+        if (variant & kSunShadow) stats_.shadowReceivers += static_cast<int>(items.size());
     }
 
     // Instanced draws of the items with the program in use. With `batch` (opaque items)
     // they are grouped by mesh and texture, nearest group first so the depth test spares
     // the shading of what lies behind; without, they keep their order (blended far to
-    // near) and only neighbours that share both are merged.
-    void SubmitBatches(const std::vector<const DrawItem*>& items, bool batch) {
+    // near) and only neighbours that share both are merged. `textured`: the program samples
+    // the material's texture on unit 0.
+    void SubmitBatches(const std::vector<const DrawItem*>& items, bool batch, bool textured) {
         order_.assign(items.begin(), items.end());
         if (batch) {
             std::sort(order_.begin(), order_.end(), [](const DrawItem* a, const DrawItem* b) {
@@ -675,8 +768,6 @@ private:
             in.color[1] = c.g;
             in.color[2] = c.b;
             in.color[3] = c.a;
-            in.flags[0] = d.material->shading == Material::Shading::Flat ? 1.0f : 0.0f;
-            in.flags[1] = d.material->unlit ? 1.0f : 0.0f;
         }
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
@@ -697,8 +788,7 @@ private:
                 glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                       reinterpret_cast<void*>(base + offsetof(Instance, model) + col * 16));
             glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
-            glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, flags)));
-            glBindTexture(GL_TEXTURE_2D, uploads_.TextureFor(t));
+            if (textured) glBindTexture(GL_TEXTURE_2D, uploads_.TextureFor(t));
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
             ++stats_.drawCalls;
             stats_.instances += static_cast<int>(end - start);
@@ -753,7 +843,7 @@ private:
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(depth_.id);
         glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-        SubmitBatches(casters_, true);
+        SubmitBatches(casters_, true, false);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -909,6 +999,39 @@ private:
         }
     }
 
+    // Vertices of the overlay's opaque quads, as two triangles each with the overlay's own
+    // corners and diagonal; uploaded only when they change.
+    void PrepareOverlayMask(const RenderFrame& frame) {
+        maskScratch_.clear();
+        maskScreen_[0] = static_cast<float>(std::max(frame.width, 1));
+        maskScreen_[1] = static_cast<float>(std::max(frame.height, 1));
+        for (const OverlayQuad& q : frame.overlay) {
+            if (q.x1 == q.x0 || q.y1 == q.y0 || (q.texture && uploads_.IsTarget(q.texture)) || !opacity_.IsOpaque(q)) continue;
+            maskScratch_.insert(maskScratch_.end(), {q.x0, q.y0, q.x1, q.y0, q.x1, q.y1, q.x0, q.y0, q.x1, q.y1, q.x0, q.y1});
+        }
+        maskVertices_ = static_cast<GLsizei>(maskScratch_.size() / 2);
+        if (maskScratch_ == maskUploaded_) return;
+        maskUploaded_ = maskScratch_;
+        glBindBuffer(GL_ARRAY_BUFFER, maskVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskScratch_.size() * sizeof(float)), maskScratch_.data(),
+                     GL_STATIC_DRAW);
+    }
+
+    void DrawOverlayMask() {
+        if (!maskVertices_) return;
+        glUseProgram(overlayMask_.id);
+        glUniform2f(overlayMask_.screen, maskScreen_[0], maskScreen_[1]);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthFunc(GL_ALWAYS);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(maskVao_);
+        glDrawArrays(GL_TRIANGLES, 0, maskVertices_);
+        ++stats_.drawCalls;
+        glEnable(GL_CULL_FACE);
+        glDepthFunc(GL_LEQUAL);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+
     void DrawOverlay(const RenderFrame& frame) {
         if (frame.overlay.empty()) return;
         glDisable(GL_DEPTH_TEST);
@@ -944,19 +1067,28 @@ private:
         float matrix[16]{};
     };
 
-    Program mesh_, meshShadowed_, shadow_, particle_, overlay_, depth_, sky_;
+    Program shadow_, particle_, overlay_, overlayMask_, depth_, sky_;
+    Program meshPrograms_[kMeshVariants];
+    bool meshRefused_[kMeshVariants]{};
+    std::string meshError_;  // the first refusal, for Create
+    std::vector<const DrawItem*> byVariant_[kMeshVariants];
+    struct VariantRun {
+        unsigned variant;
+        float nearest;
+    };
+    std::vector<VariantRun> variantOrder_;
     GLuint skyVao_ = 0, shadowTexture_ = 0, shadowFbo_ = 0;
     SunShadow sunShadow_;
-    std::vector<const DrawItem*> casters_, unshadowed_, shadowed_, grouped_;
+    std::vector<const DrawItem*> casters_, grouped_;
     struct Group {
         size_t start, end;
         float nearest;
     };
     std::vector<Group> groups_;
     GLuint instanceVbo_ = 0, quadVbo_ = 0, quadVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0, overlayVao_ = 0;
-    // Per-instance attributes of the mesh batches (locations 4 to 9, see Instance).
+    // Per-instance attributes of the mesh batches (locations 4 to 8, see Instance).
     GlUploads uploads_{[] {
-        for (GLuint a = 4; a <= 9; ++a) {
+        for (GLuint a = 4; a <= 8; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -968,6 +1100,11 @@ private:
     std::vector<OverlayRun> overlayRuns_;
     size_t overlayIndexQuads_ = 0;
     bool overlayValid_ = false;
+    OverlayOpacity opacity_;
+    GLuint maskVbo_ = 0, maskVao_ = 0;
+    GLsizei maskVertices_ = 0;
+    float maskScreen_[2] = {1, 1};
+    std::vector<float> maskScratch_, maskUploaded_;
     bool restWarmed_ = false;
     Stats stats_;
 };

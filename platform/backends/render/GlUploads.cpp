@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/core/Debug.h"
 #include "platform/render/Mesh.h"
@@ -215,16 +216,27 @@ int GlUploads::UploadMipChain(const Texture2D& tex) {
     while (w > 1 || h > 1) {
         const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
         out->resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+        // An odd last column or row is dropped; a side of one texel averages with itself.
+        const size_t right = w > 1 ? 4 : 0;
+        const size_t down = h > 1 ? static_cast<size_t>(w) * 4 : 0;
         for (int y = 0; y < nh; ++y) {
-            const int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+            const uint8_t* row = src + static_cast<size_t>(y) * 2 * static_cast<size_t>(w) * 4;
+            uint8_t* o = out->data() + static_cast<size_t>(y) * static_cast<size_t>(nw) * 4;
             for (int x = 0; x < nw; ++x) {
-                const int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
-                const uint8_t* a = src + (static_cast<size_t>(y0) * w + x0) * 4;
-                const uint8_t* b = src + (static_cast<size_t>(y0) * w + x1) * 4;
-                const uint8_t* c = src + (static_cast<size_t>(y1) * w + x0) * 4;
-                const uint8_t* d = src + (static_cast<size_t>(y1) * w + x1) * 4;
-                uint8_t* o = out->data() + (static_cast<size_t>(y) * nw + x) * 4;
-                for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) >> 2);
+                // All four channels at once: two channels per 32-bit sum, 16 bits each, so
+                // (a + b + c + d + 2) / 4 rounds exactly as one channel at a time would.
+                uint32_t p[4];
+                const uint8_t* a = row + static_cast<size_t>(x) * 8;
+                std::memcpy(&p[0], a, 4);
+                std::memcpy(&p[1], a + right, 4);
+                std::memcpy(&p[2], a + down, 4);
+                std::memcpy(&p[3], a + down + right, 4);
+                constexpr uint32_t kEven = 0x00FF00FFu, kHalf = 0x00020002u;
+                const uint32_t even = (p[0] & kEven) + (p[1] & kEven) + (p[2] & kEven) + (p[3] & kEven) + kHalf;
+                const uint32_t odd = ((p[0] >> 8) & kEven) + ((p[1] >> 8) & kEven) + ((p[2] >> 8) & kEven) +
+                                     ((p[3] >> 8) & kEven) + kHalf;
+                const uint32_t v = ((even >> 2) & kEven) | (((odd >> 2) & kEven) << 8);
+                std::memcpy(o + static_cast<size_t>(x) * 4, &v, 4);
             }
         }
         glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, out->data());

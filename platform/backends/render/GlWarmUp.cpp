@@ -13,11 +13,13 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
     plain_.smooth = false;
     sprite_.repeat = glyphs_.repeat = false;
     glyphs_.mipmaps = false;
-    flat_.texture = &plain_;
-    smooth_.texture = &tiled_;
     smooth_.shading = Material::Shading::Smooth;
     unlit_.unlit = true;
-    glass_.texture = &sprite_;
+    // Textures on meshes: only unlit ones (the gate's word), with the default sampling.
+    banner_.unlit = true;
+    banner_.texture = &tiled_;
+    // Blended meshes are all unlit effects.
+    glass_.unlit = true;
 
     frame_.width = frame_.height = 8;
     RenderPass pass;
@@ -25,8 +27,8 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
     pass.view.position = {0, 2, -6};
     glm::mat4 vp = glm::perspective(1.0f, 1.0f, 0.3f, 100.0f) * glm::lookAt(glm::vec3(0, 2, 6), glm::vec3(0), glm::vec3(0, 1, 0));
     std::memcpy(pass.view.viewProjection, glm::value_ptr(vp), sizeof pass.view.viewProjection);
-    // Each material once in the sun shadow map's cover and once far outside it, so both
-    // mesh shaders are compiled.
+    // Each material once in the sun shadow map's cover and once far outside it, so the
+    // variants with and without the map's lookup are compiled.
     auto add = [&](const Material& m, std::vector<DrawItem>& to) {
         for (const float x : {0.0f, 200.0f}) {
             DrawItem d;
@@ -45,7 +47,7 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
         frame_.particles.push_back({});
         return;
     }
-    for (const Material* m : {&flat_, &smooth_, &unlit_}) add(*m, pass.opaque);
+    for (const Material* m : {&flat_, &smooth_, &unlit_, &banner_}) add(*m, pass.opaque);
     frame_.passes.push_back(pass);
     frame_.shadows.push_back({});
     for (const Texture2D* t : std::initializer_list<const Texture2D*>{nullptr, &plain_, &sprite_, &glyphs_}) {

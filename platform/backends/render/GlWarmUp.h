@@ -22,6 +22,8 @@ public:
 private:
     Mesh box_;
     Texture2D plain_{2, 2}, tiled_{4, 4}, sprite_{4, 4}, glyphs_{4, 4};
-    Material flat_{"warm flat"}, smooth_{"warm smooth"}, unlit_{"warm unlit"}, glass_{"warm glass", {1, 1, 1, 0.5f}};
+    // The kinds of material the game draws: each takes its own mesh shader variant.
+    Material flat_{"warm flat"}, smooth_{"warm smooth"}, unlit_{"warm unlit"}, banner_{"warm banner"},
+        glass_{"warm glass", {1, 1, 1, 0.5f}};
     RenderFrame frame_;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/backends/render/SdlContext.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Input.h"
 
 namespace {
@@ -86,7 +87,12 @@ int SdlWindow::height() const {
 // SDL starts the desktop's opener (xdg-open) with the address as one argument, no shell.
 bool SdlWindow::OpenURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
-void SdlWindow::Present() { context_->Swap(); }
+void SdlWindow::Present() {
+    context_->Swap();
+    // Once: start-up is timed from outside up to this line.
+    if (!presented_) Debug::Log("First frame presented");
+    presented_ = true;
+}
 
 bool SdlWindow::PollEvents(InputState& input, bool& focusChanged, bool& focused) {
     focusChanged = false;

@@ -28,5 +28,6 @@ private:
     std::shared_ptr<SdlContext> context_;
     std::vector<void*> controllers_;  // SDL_GameController*
     bool hasFocus_ = true;
+    bool presented_ = false;
     std::string title_;
 };

@@ -23,7 +23,8 @@ const Sound kSounds[] = {
     {"Brake_2", false},      {"gold", false},       {"crash", false},         {"up", false},
     {"charge_use", false},   {"open_car_box", false}, {"stage_success", false}, {"stage_fail", false},
     {"ui_click", false},     {"shield_use", false}, {"car_drive", true},      {"get_coin", false},
-    {"get_reward", false},   {"barrier_hammer", false}, {"bgm_main", true},     {"bgm_playing", true},
+    {"get_reward", false},   {"barrier_hammer", false}, {"near_miss", false},    {"bgm_main", true},
+    {"bgm_playing", true},
 };
 
 std::string ReadFile(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "audio/MusicControl.h"
 #include "core/EventCenter.h"
 #include "core/StaticConfig.h"
 #include "effects/GateBanner.h"
@@ -131,8 +132,8 @@ TEST_F(EffectsTest, FinishingThrowsConfettiOnceAndTopSpeedShowsSpeedLines) {
     EXPECT_EQ(effects->wrecks(), 0) << "a finish is no wreck";
 }
 
-// Passing an obstacle part close by flashes once with a word in the player's language;
-// passing far from it, or into it, does not.
+// Passing an obstacle part close by flashes once with a word in the player's language and a
+// swish; passing far from it, or into it, does not.
 TEST_F(EffectsTest, NearMissFlashesOnlyForAClosePassThatIsNoWreck) {
     PlayerPrefs::SetInt(StaticConfig::Instance().language, static_cast<int>(Language::ENGLISH));
     I18N::I18NUpdate();
@@ -149,18 +150,23 @@ TEST_F(EffectsTest, NearMissFlashesOnlyForAClosePassThatIsNoWreck) {
         part.partLanesX = {c.partX};
         track.obstacles = {part};
         LoadRaceWithEffects(track);
-        int wordShown = 0;
+        int wordShown = 0, swishes = 0;
         std::string word;
         for (int frame = 0; frame < 9 * 60; ++frame) {
             Step();
             GameObject* pop = Find("Canvas/NearMissText");
             ASSERT_TRUE(pop);
             if (!pop->activeSelf()) continue;
-            ++wordShown;
+            // The swish starts with the word.
+            if (wordShown++ == 0) {
+                const AudioSource* swish = MusicControl::Instance()->near_miss();
+                swishes += swish && swish->isPlaying();
+            }
             word = pop->GetComponent<Text>()->text;
         }
         EXPECT_EQ(effects->nearMisses(), c.flashes);
         EXPECT_EQ(wordShown > 0, c.flashes > 0);
+        EXPECT_EQ(swishes, c.flashes);
         EXPECT_LT(wordShown, 60) << "a short pop, not a label";
         if (c.flashes > 0) {
             EXPECT_EQ(word, "Close call!");

@@ -126,19 +126,16 @@ TEST(FramingCheckGeometry, ThingsCloseToTheLensCoverTheView) {
 // Each camera's frames out of one track or hidden by still things, one failure per camera
 // that has any; their sum. On no camera may an obstacle still ahead of the car stand in the
 // way (as the first of a close pair does in front of the second while the car crosses the
-// first), as those stay drawn. The cameras that travel with the car (the chase views and
-// the turn around it) also must not show an obstacle left behind drawn in the way: that is
-// what the cutaway hides.
+// first), as those stay drawn, nor one left behind that the cutaway has not yet taken out
+// (a rotating cross seen from above just after the car has passed it).
 int ExpectNoFrameOut(const FramingCheck& check, const std::string& track) {
     int out = 0;
     for (const auto& [camera, t] : check.byCamera) {
         EXPECT_EQ(t.obstacleAheadInWay, 0) << track << ", " << camera << ": an obstacle still ahead in the way";
         out += t.obstacleAheadInWay;
-        if (camera == "CM3" || camera == "CMBehind" || camera == "RotateCamera") {
-            const int behind = t.obstacleInWay - t.obstacleAheadInWay;
-            EXPECT_EQ(behind, 0) << track << ", " << camera << ": an obstacle left behind in the way";
-            out += behind;
-        }
+        const int behind = t.obstacleInWay - t.obstacleAheadInWay;
+        EXPECT_EQ(behind, 0) << track << ", " << camera << ": an obstacle left behind in the way";
+        out += behind;
         EXPECT_EQ(t.Out(), 0) << track << ", " << camera << ": car out " << t.carOut[0] << " / " << t.carOut[1]
                               << ", obstacle out " << t.obstacleOut[0] << " / " << t.obstacleOut[1];
         EXPECT_EQ(t.Hidden(), 0) << track << ", " << camera << ": car hidden " << t.carHidden << ", obstacle hidden "

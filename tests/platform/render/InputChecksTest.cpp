@@ -124,4 +124,33 @@ TEST(InputChecks, APictureDecodedOnFirstUseHasItsSizeAtOnceAndTheSameTexels) {
     EXPECT_EQ(broken.GetPixel(0, 0), Color::clear());
 }
 
+TEST(InputChecks, APictureFilledOnFirstReadMatchesOneFilledAtOnceAndYieldsToWhatComesAfter) {
+    const uint8_t texel[4] = {10, 20, 30, 40};
+    Texture2D filled;
+    filled.ResizeFilled(3, 2, texel);
+    EXPECT_EQ(filled.width(), 3);
+    EXPECT_EQ(filled.height(), 2);
+    EXPECT_EQ(filled.GetPixel(2, 1), Color::FromBytes(10, 20, 30, 40));
+    std::vector<uint8_t> expected;
+    for (int i = 0; i < 6; ++i) expected.insert(expected.end(), texel, texel + 4);
+    EXPECT_EQ(filled.pixels(), expected);
+
+    // A later resize, decode or written texel is never covered by a fill still pending.
+    const std::vector<uint8_t> good = SmallPng();
+    Texture2D reference;
+    std::string error;
+    ASSERT_TRUE(Texture2D::Decode(good, reference, error)) << error;
+    Texture2D resized, decoded, later, painted;
+    for (Texture2D* t : {&resized, &decoded, &later, &painted}) t->ResizeFilled(4, 4, texel);
+    resized.Resize(2, 2);
+    EXPECT_EQ(resized.pixels(), std::vector<uint8_t>(16, 0));
+    ASSERT_TRUE(Texture2D::Decode(good, decoded, error)) << error;
+    EXPECT_EQ(decoded.pixels(), reference.pixels());
+    ASSERT_TRUE(Texture2D::DecodeOnFirstUse(good, later, error)) << error;
+    EXPECT_EQ(later.pixels(), reference.pixels());
+    painted.SetPixel(1, 1, Color::FromBytes(1, 2, 3, 4));
+    EXPECT_EQ(painted.GetPixel(1, 1), Color::FromBytes(1, 2, 3, 4));
+    EXPECT_EQ(painted.GetPixel(0, 0), Color::FromBytes(10, 20, 30, 40));
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/RenderFrameBuilder.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture2D.h"
 #include "tests/support/EngineTest.h"
@@ -42,6 +43,40 @@ protected:
     int w_ = 0, h_ = 0;
     std::vector<uint8_t> rgba_;
 };
+
+TEST_F(WindowedRenderTest, ScreenshotIsTheKeptFrameOnlyWhileItIsTheLastOneDrawn) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+      {"name": "Box", "position": [0, 0, 4], "components": [{"type": "MeshFilter", "primitive": "box"}, {"type": "MeshRenderer"}]}
+    ]})");
+    Material red("Red", Color::red()), blue("Blue", Color{0, 0, 1, 1});
+    auto* box = FindComponent<MeshRenderer>("Box");
+    const std::string path = userDir_->path() + "/shot.png";
+    auto centreOfShot = [&] {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Texture2D shot;
+        std::string error;
+        EXPECT_TRUE(Texture2D::Decode(bytes, shot, error)) << error;
+        return shot.GetPixel(90, 160);
+    };
+    box->material = &red;
+    Step(1);
+    engine().renderer().KeepNextFrame();
+    Step(1);
+    box->material = &blue;
+    Step(1);  // a newer frame, not kept: the scene is drawn again for the screenshot
+    ASSERT_TRUE(engine().renderer().Screenshot(path));
+    EXPECT_LT(centreOfShot().r, 0.1f);
+    EXPECT_GT(centreOfShot().b, 0.4f);
+
+    engine().renderer().KeepNextFrame();
+    Step(1);
+    box->material = &red;  // not drawn yet: the screenshot is the blue frame as shown
+    ASSERT_TRUE(engine().renderer().Screenshot(path));
+    EXPECT_LT(centreOfShot().r, 0.1f);
+    EXPECT_GT(centreOfShot().b, 0.4f);
+}
 
 TEST_F(WindowedRenderTest, BackgroundIsTheFogColourAndTheBoxChangesWithItsMaterial) {
     LoadSceneJson(R"({"objects": [
@@ -285,6 +320,81 @@ TEST_F(WindowedRenderTest, TextureRowsUpdateAndSmallPicturesAverageTheirTexels) 
     }
 }
 
+// The scene is not shaded under the overlay's opaque quads (they are written into depth
+// first), so only a quad that really hides everything may do that: the box must still show
+// through a translucent quad, a texture's transparent rim, a picture drawn smaller than
+// itself, and beside the quads, and stay hidden under the opaque ones.
+TEST_F(WindowedRenderTest, SceneShowsThroughEveryOverlayQuadThatIsNotOpaque) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+      {"name": "Wall", "position": [0, 0, 3],
+       "components": [{"type": "MeshFilter", "primitive": "box", "size": [20, 20, 1]}, {"type": "MeshRenderer"}]}
+    ]})");
+    Material red("Red", Color::red());
+    red.unlit = true;
+    FindComponent<MeshRenderer>("Wall")->material = &red;
+    Step(1);
+
+    // 4 x 4 texels: an opaque white middle (2 x 2) in a transparent rim.
+    Texture2D rimmed(4, 4, Color::clear());
+    rimmed.repeat = false;
+    for (int y = 1; y < 3; ++y)
+        for (int x = 1; x < 3; ++x) rimmed.SetPixel(x, y, Color::white());
+    Texture2D solid(64, 64, Color{0, 0, 1, 1});
+    solid.repeat = false;
+    auto quad = [](float x0, float y0, float size, const Texture2D* t, Color c) {
+        OverlayQuad q;
+        q.x0 = x0, q.y0 = y0, q.x1 = x0 + size, q.y1 = y0 + size;
+        q.texture = t;
+        q.color = c;
+        return q;
+    };
+    // The whole picture: its edge pixels blend the rim with what lies under it.
+    OverlayQuad whole = quad(20, 20, 40, &rimmed, Color::white());
+    // Between the middle texels' centres: every tap lands in the middle.
+    OverlayQuad inner = quad(100, 20, 40, &rimmed, Color::white());
+    inner.u0 = inner.v0 = 1.5f / 4, inner.u1 = inner.v1 = 2.5f / 4;
+    const std::vector<OverlayQuad> quads = {
+        quad(20, 260, 40, nullptr, Color{0, 1, 0, 1}),     // opaque plain colour
+        quad(100, 260, 40, nullptr, Color{0, 1, 0, 0.5f}),  // translucent
+        whole, inner,
+        quad(20, 140, 40, &solid, Color::white()),  // 64 texels into 40 pixels: through the mips
+        quad(100, 140, 40, &solid, Color{1, 1, 1, 0.999f}),
+    };
+
+    RenderFrame frame;
+    RenderFrameBuilder::Build(engine().scene(), 180, 320, frame);
+    ASSERT_FALSE(frame.passes.empty());
+    frame.overlay = quads;
+    gl_->gl().Draw(frame);
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(gl_->gl().ReadPixels(180, 320, rgba));
+    // x and y from the bottom, like the quads.
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(319 - y) * 180 + static_cast<size_t>(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    struct Case {
+        const char* what;
+        int x, y;
+        std::vector<int> rgb;
+    };
+    for (const Case& c : {
+             Case{"beside the quads", 170, 100, {255, 0, 0}},
+             Case{"opaque colour", 40, 280, {0, 255, 0}},
+             Case{"translucent colour", 120, 280, {128, 128, 0}},
+             Case{"middle of the rimmed picture", 40, 40, {255, 255, 255}},
+             Case{"edge of the rimmed picture", 20, 40, {255, 0, 0}},
+             Case{"inner taps only", 120, 40, {255, 255, 255}},
+             Case{"solid picture drawn small", 40, 160, {0, 0, 255}},
+             Case{"nearly opaque picture", 120, 160, {0, 0, 255}},
+         }) {
+        SCOPED_TRACE(c.what);
+        const std::vector<int> got = at(c.x, c.y);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.rgb[k], 1);
+    }
+}
+
 }  // namespace
 
 TEST(WindowedSizeTest, WindowTakesItsSizeAndFullscreenCoversTheDisplay) {
@@ -299,7 +409,9 @@ TEST(WindowedSizeTest, WindowTakesItsSizeAndFullscreenCoversTheDisplay) {
     if (!window || window.videoDriver != "x11") GTEST_SKIP() << "needs an X display: " << window.error;
     EXPECT_EQ(window.window->width(), 320);
     EXPECT_EQ(window.window->height(), 200);
-    window = {};
+    // The first window stays open meanwhile: closing it would drop the test's only
+    // connection, and an X server that resets when its last client leaves hangs up on
+    // the next one that arrives during the reset.
     SdlWindowOptions full = sized;
     full.fullscreen = true;
     SdlBackends screen = CreateSdlBackends(full);
