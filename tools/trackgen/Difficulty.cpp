@@ -24,16 +24,21 @@ RaceParams RaceParamsFor(int raceIndex) {
 
     // Opponents stay below the slowest car's top speed, so a clean run wins; but from the
     // middle on they are close enough behind that one wreck, not forgiven by a
-    // misjudgement of the AI table, loses the race, and a slow clean run may too. A
-    // final's opponent is a little quicker early; late, where the margin of a clean run
-    // is thinnest, it is not. They brake about as hard as they accelerate, so arriving at
-    // full speed and driving off from rest reach the parts together.
-    p.ai1.maxSpeed = static_cast<float>(14.8 + 0.7 * skill + 0.6 * opening + 0.35 * middle +
-                                        (p.final ? 0.1 * (1 - d) : 0.0));
+    // misjudgement of the AI table, loses the race, and a slow clean run may too. They
+    // brake about as hard as they accelerate, so arriving at full speed and driving off
+    // from rest reach the parts together. Late, opponents keep closing in, so the last
+    // levels stay the hardest; a final's one opponent may take the shorter lane, so it
+    // closes in only over the last ten big levels. A final of the first ten big levels is
+    // a notch quicker: a run there that misses one window may lose.
+    const double late = p.final ? 0.0 : 0.6 * d * d;
+    const double firstFinals = p.final ? std::exp(-std::pow((p.bigLevel - 7) / 3.0, 2)) : 0.0;
+    p.ai1.maxSpeed = static_cast<float>(14.8 + 0.7 * skill + 0.6 * opening + 0.35 * middle + late +
+                                        0.35 * firstFinals + (p.final ? 0.1 * (1 - d) : 0.0));
     p.ai1.accel = static_cast<float>(26 + 14 * d);
     p.ai1.decel = static_cast<float>(30 + 14 * d);
     p.ai2 = p.ai1;
-    p.ai2.maxSpeed -= 0.3f;
+    // Late, a qualifier's second opponent keeps up with the first.
+    p.ai2.maxSpeed -= static_cast<float>(p.final ? 0.3 : 0.3 * (1 - 0.8 * d));
     p.ai2.accel -= 1.0f;
 
     p.obstacles = 2 + static_cast<int>(std::lround(6.0 * skill));
@@ -45,6 +50,9 @@ RaceParams RaceParamsFor(int raceIndex) {
     p.obstacleSpeed = 0.86 + 0.34 * std::min(1.0, 1.2 * skill + hard);
     // Later opponents wait for the heart of a window, not its edges.
     p.opponentMargin = static_cast<float>(0.06 + 0.2 * d);
+    // A qualifier's player windows narrow over the game: early ones leave time to spare
+    // over the slowest car's crossing, the last ones little.
+    p.playerSpare = static_cast<float>(p.final ? 0.15 : 0.4 - 0.25 * d);
     p.curveChance = 0.30 + 0.20 * d;
     p.hillChance = 0.20 + 0.05 * d;
     p.jumpChance = p.bigLevel >= 4 ? 0.10 + 0.12 * d : 0.0;

@@ -20,6 +20,7 @@ struct RaceParams {
     int boosts = 3;
     double obstacleSpeed = 0.75;  // playback speed of a typical obstacle
     float opponentMargin = 0.06f;  // seconds opponents keep from a window's edges
+    float playerSpare = 0.15f;     // seconds the player's clear window outlasts a crossing
     double curveChance = 0.35, hillChance = 0.2, jumpChance = 0;
     std::vector<std::string> kinds;  // obstacle kinds this race may use
     // A kind whose first race this is: it comes first, slow, so it is met the easy way.

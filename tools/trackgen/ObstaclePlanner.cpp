@@ -17,7 +17,7 @@ float StoppingReach(const SpeedModel& m) {
 }  // namespace
 
 ObstaclePlan PlanObstacle(const ObstacleKind& kind, float speed, const SpeedModel& ai1, const SpeedModel& ai2,
-                          float playerLane, float marginSeconds) {
+                          float playerLane, float marginSeconds, float playerSpare) {
     const CarBox car;
     ObstaclePlan plan;
     bool rightFailedLast = false;
@@ -54,7 +54,7 @@ ObstaclePlan PlanObstacle(const ObstacleKind& kind, float speed, const SpeedMode
         plan.stripMax = player.empty() ? 0 : player.maxZ();
         plan.playerClear = ClearWindows(player, plan.period, 0.05f);
         const float crossing = (plan.stripMax - plan.stripMin) / SlowestPlayerCar().maxSpeed;
-        if (!player.empty() && LongestWindowSeconds(plan.playerClear, plan.period) < crossing + 0.15f) continue;
+        if (!player.empty() && LongestWindowSeconds(plan.playerClear, plan.period) < crossing + playerSpare) continue;
 
         // Both opponents' lanes must be fair; the one that failed the last attempt is
         // solved first, so a slower attempt that still fails costs one lane only.

@@ -22,5 +22,7 @@ struct ObstaclePlan {
 // `playerLane`: lateral offset of the player's lane (middle in a qualifier, right in a
 // final). Slows the obstacle down, a tenth at a time, until every lane is fair.
 // `marginSeconds`: how far inside the fair phases the opponents' windows are cut.
+// `playerSpare`: seconds the player's longest clear window must outlast the slowest car's
+// crossing of its strip.
 ObstaclePlan PlanObstacle(const ObstacleKind& kind, float speed, const SpeedModel& ai1, const SpeedModel& ai2,
-                          float playerLane, float marginSeconds = 0.06f);
+                          float playerLane, float marginSeconds = 0.06f, float playerSpare = 0.15f);

@@ -98,7 +98,7 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         const ObstacleKind* kind = FindObstacleKind(kinds[i]);
         bool introduced = i == 0 && kinds[i] == p.introducedKind;
         float speed = static_cast<float>(introduced ? 0.6 : p.obstacleSpeed * rng.Range(0.93, 1.07));
-        ObstaclePlan plan = PlanObstacle(*kind, speed, p.ai1, p.ai2, playerLane, p.opponentMargin);
+        ObstaclePlan plan = PlanObstacle(*kind, speed, p.ai1, p.ai2, playerLane, p.opponentMargin, p.playerSpare);
         if (!plan.ok) {
             report.error = "track " + std::to_string(raceIndex) + ": no fair window for obstacle " +
                            std::to_string(i) + " (" + kind->name + ")";
@@ -125,7 +125,7 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         for (size_t i = 1; i < obstacles.size(); ++i) slowest = std::min(slowest, obstacles[i].plan.speed);
         if (slowest <= obstacles[0].plan.speed) {
             const ObstaclePlan slower =
-                PlanObstacle(*obstacles[0].kind, 0.9f * slowest, p.ai1, p.ai2, playerLane, p.opponentMargin);
+                PlanObstacle(*obstacles[0].kind, 0.9f * slowest, p.ai1, p.ai2, playerLane, p.opponentMargin, p.playerSpare);
             if (slower.ok && slower.speed < slowest) obstacles[0].plan = slower;
         }
     }

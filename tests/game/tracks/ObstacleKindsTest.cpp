@@ -1,6 +1,7 @@
 // The obstacle kinds as the generator describes them against what the game plays: the
 // animator must put the moving parts exactly where the window analysis sampled them, and
 // the windows the analysis hands out must hold for opponents it did not try itself.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -110,5 +111,45 @@ TEST_F(ObstacleKindsTest, OpponentsObeyingTheWindowsGetThroughEveryKind) {
             // caught; windows that are wrong, or poses that differ, fail by the dozen.
             EXPECT_LE(failures, 6) << kind.name << " lane " << lane.x << ", first " << first;
         }
+    }
+}
+
+// Arrivals shortly before a window closes are held late, and where such a car comes to rest
+// changes quickly with the arrival phase: a narrow band of them used to slip between the
+// analysis's evenly spread samples and into the doors. The setting is the one that showed
+// it (a mid-game qualifier's opponents, sliding doors played slightly fast); every arrival
+// in the last 0.6 s before each window closes, tried far closer together than the analysis
+// does, must pass but for an odd one (the last left-lane analysis lets 3 of 4000 through;
+// the even spread it replaced let 28).
+TEST_F(ObstacleKindsTest, OpponentsHeldLateBeforeAWindowClosesStillGetThrough) {
+    const ObstacleKind* kind = FindObstacleKind("SlidingDoors");
+    ASSERT_NE(kind, nullptr);
+    const SpeedModel ai1{15.49f, 31.06f, 35.06f};
+    const SpeedModel ai2{15.19f, 30.06f, 35.06f};
+    const float margin = 0.132f;
+    const ObstaclePlan plan = PlanObstacle(*kind, 1.027f, ai1, ai2, kLaneMiddle, margin);
+    ASSERT_TRUE(plan.ok);
+    const CarBox car;
+    const struct {
+        float x;
+        const Windows& windows;
+        const SpeedModel& model;
+    } lanes[] = {{kLaneLeft, plan.lane1, ai1}, {kLaneRight, plan.lane2, ai2}};
+    for (const auto& lane : lanes) {
+        const ContactMap contact(*kind, lane.x, car, plan.period);
+        const FairWindowSolver solver(contact, plan.zone, plan.period, car);
+        const float span = std::min(0.5f, 0.6f / plan.period);
+        int tried = 0, hits = 0;
+        std::string first;
+        for (float close : lane.windows.end)
+            for (int k = 0; k < 4000; ++k, ++tried) {
+                const float entry = close - span * (k + 0.37f) / 4000.0f;
+                const float f = entry - std::floor(entry);
+                const auto outcome = solver.ClosedLoop(lane.model, lane.windows, car.bodyHalfLength, f,
+                                                       lane.model.maxSpeed, nullptr, 7 * k + 5);
+                if (outcome == FairWindowSolver::Outcome::Passed) continue;
+                if (hits++ == 0) first = "entry " + std::to_string(f);
+            }
+        EXPECT_LE(hits, 8) << "lane " << lane.x << ": " << hits << " of " << tried << " arrivals failed, first " << first;
     }
 }
