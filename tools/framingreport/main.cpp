@@ -38,12 +38,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // A profile of its own, so the report never touches the player's.
-    ReportProfile profile("framingreport", seed);
     int status = 0;
     {
-        Engine engine(profile.config());
-        if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
         std::map<std::string, FramingCheck::Tally> total;
         std::map<std::string, int> hiddenBy;
         int tracks = 0, tracksOut = 0;
@@ -55,6 +51,11 @@ int main(int argc, char** argv) {
             const std::string name = (isBonus ? "bonus " : "race ") + std::to_string(index);
             FramingCheck check;
             const uint64_t own = seed + static_cast<uint64_t>(index);
+            // Every track on a fresh engine and profile of its own (never the player's): what
+            // earlier races left in the profile (gold, stock, cars) must not change this one.
+            ReportProfile profile("framingreport", seed);
+            Engine engine(profile.config());
+            if (!DataTableChecker::CheckAndCreateDataManager()) return 1;
             if (!(isBonus ? check.PlayBonus(engine, index, own) : check.PlayRace(engine, index, own))) {
                 std::printf("%s: not played to the end\n", name.c_str());
                 status = 1;
