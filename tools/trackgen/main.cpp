@@ -29,7 +29,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
+    // A flag in the folder's place ("--help") would otherwise become a folder of that name.
+    if (argc < 2 || argv[1][0] == '-') return Usage();
     std::string assets = argv[1];
     int races = 240, bonus = 24, only = -1;
     unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
