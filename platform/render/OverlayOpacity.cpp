@@ -41,6 +41,9 @@ bool OverlayOpacity::IsOpaque(const OverlayQuad& q) {
     k.y0 = std::clamp(k.y0, 0, h - 1);
     k.y1 = std::clamp(k.y1, 0, h - 1);
     if (auto it = cache_.find(k); it != cache_.end()) return it->second;
+    // Texels let go after upload stay so: decoding the picture again in the draw would cost
+    // a hitch and the memory its release saved. Such a quad is simply drawn over.
+    if (!t->holdsTexels()) return false;
 
     const std::vector<uint8_t>& px = t->pixels();
     bool opaque = px.size() >= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;

@@ -98,12 +98,15 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
+#if (defined(LIT) && !defined(FLAT)) || defined(SUN_SHADOW)
+    vec3 worldNormal = transpose(inverse(mat3(model))) * aNormal;
+#endif
 #if defined(LIT) && !defined(FLAT)
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vNormal = worldNormal;
 #endif
 #ifdef SUN_SHADOW
     // Looked up off the surface along its normal, more where the sun grazes it: no acne.
-    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vec3 n = normalize(worldNormal);
     vShadow = (uShadowMatrix * vec4(world.xyz + n * (0.04 + 0.08 * (1.0 - abs(dot(n, uSunDir)))), 1.0)).xyz;
 #endif
 #ifdef TEXTURED
