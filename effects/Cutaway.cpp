@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/FramesDrawn.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -12,6 +11,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/core/Engine.h"
 #include "race/CamFollow.h"
 
 REGISTER_COMPONENT(Cutaway, "Cutaway") { r.Field("holdSeconds", &Cutaway::holdSeconds); }
@@ -70,7 +70,7 @@ bool Cutaway::Bounds(const MeshRenderer& renderer, Box& out) {
 }
 
 void Cutaway::Start() {
-    if (!FramesDrawn()) SetEnabled(false);
+    if (!Engine::FramesDrawn()) SetEnabled(false);
 }
 
 void Cutaway::Collect() {

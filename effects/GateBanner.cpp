@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/EventCenter.h"
-#include "effects/FramesDrawn.h"
 #include "localization/I18N.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
@@ -16,6 +15,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Utf8.h"
+#include "platform/core/Engine.h"
 
 using Script::Localization::I18N;
 
@@ -37,7 +37,7 @@ Color Mix(Color under, Color over, float alpha) {
 }  // namespace
 
 void GateBanner::Start() {
-    if (!FramesDrawn()) {
+    if (!Engine::FramesDrawn()) {
         SetEnabled(false);
         return;
     }

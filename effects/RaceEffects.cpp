@@ -6,7 +6,6 @@
 #include <string>
 
 #include "audio/MusicControl.h"
-#include "effects/FramesDrawn.h"
 #include "localization/I18N.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/core/ComponentRegistry.h"
@@ -89,7 +88,7 @@ Material* RaceEffects::MakeMaterial(const char* name, float r, float g, float b,
 }
 
 void RaceEffects::Start() {
-    if (!FramesDrawn()) {
+    if (!Engine::FramesDrawn()) {
         SetEnabled(false);
         return;
     }

@@ -7,7 +7,6 @@
 
 void AnimationModule::OnAfterLateUpdate(Scene& scene) {
     if (AnimationSystem* s = scene.FindState<AnimationSystem>()) {
-        const Engine* engine = Engine::Current();
-        s->Tick(Time::deltaTime(), !engine || !engine->drawsNothing());
+        s->Tick(Time::deltaTime(), Engine::FramesDrawn());
     }
 }

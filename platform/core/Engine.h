@@ -59,6 +59,12 @@ public:
     // The engine the facades talk to (the most recently created live one).
     static Engine* Current();
     static bool HasCurrent() { return Current() != nullptr; }
+    // False while no frame of the running engine will ever be seen (headless races, bots,
+    // benchmarks): work that only serves the eye is then skipped. True without an engine.
+    static bool FramesDrawn() {
+        const Engine* engine = Current();
+        return !engine || !engine->drawsNothing();
+    }
 
     const EngineConfig& config() const { return config_; }
     Scene& scene() { return *scene_; }

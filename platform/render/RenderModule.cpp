@@ -54,8 +54,7 @@ const bool kRenderInstalled = [] {
         if (!ReadBytes(file, bytes)) return nullptr;
         auto tex = std::make_unique<Texture2D>();
         std::string error;
-        const Engine* engine = Engine::Current();
-        const bool decoded = engine && engine->drawsNothing() ? Texture2D::DecodeOnFirstUse(std::move(bytes), *tex, error)
+        const bool decoded = !Engine::FramesDrawn() ? Texture2D::DecodeOnFirstUse(std::move(bytes), *tex, error)
                                                               : Texture2D::Decode(bytes, *tex, error, true);
         if (!decoded) {
             Debug::LogError("Texture " + path + ": " + error);
@@ -102,7 +101,7 @@ void RenderModule::OnAfterLateUpdate(Scene& scene) {
     if (world->brains.empty() && !world->virtualCameras.empty())
         if (Camera* main = Camera::main()) main->gameObject()->AddComponent<CameraBrain>();
     // The brains only move the camera that draws; nobody reads it when nothing is drawn.
-    if (const Engine* engine = Engine::Current(); engine && engine->drawsNothing()) return;
+    if (!Engine::FramesDrawn()) return;
     // A brain may disable itself or others while moving its camera: walk a copy.
     std::vector<CameraBrain*> brains = world->brains;
     for (CameraBrain* b : brains) b->Tick(Time::deltaTime());

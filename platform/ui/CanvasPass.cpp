@@ -152,7 +152,7 @@ void CanvasPass::Update(Scene& scene, int screenWidth, int screenHeight) {
     for (Canvas* c : roots) Collect(*c);
     // A selectable's look follows its state and the groups above it; nobody sees it in
     // an engine that draws nothing.
-    if (const Engine* engine = Engine::Current(); engine && engine->drawsNothing()) return;
+    if (!Engine::FramesDrawn()) return;
     std::vector<Selectable*> selectables = world->selectables;
     for (Selectable* s : selectables) s->RefreshState();
 }

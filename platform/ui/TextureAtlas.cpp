@@ -1,8 +1,17 @@
 #include "platform/ui/TextureAtlas.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/render/Texture2D.h"
+
+namespace {
+// The page fill 0xRRGGBBAA as the bytes of one texel.
+std::array<uint8_t, 4> TexelOf(uint32_t rgba) {
+    return {static_cast<uint8_t>(rgba >> 24), static_cast<uint8_t>(rgba >> 16), static_cast<uint8_t>(rgba >> 8),
+            static_cast<uint8_t>(rgba)};
+}
+}  // namespace
 
 TextureAtlas::TextureAtlas(int pageSize, int padding, int maxPages, uint32_t fillRgba)
     : pageSize_(pageSize), padding_(padding), maxPages_(maxPages), fill_(fillRgba) {}
@@ -15,9 +24,7 @@ void TextureAtlas::AddPage() {
     Page p;
     p.texture = std::make_unique<Texture2D>();
     if (coverageOnly) p.texture->SetFormat(Texture2D::Format::Alpha8);
-    const uint8_t texel[4] = {static_cast<uint8_t>(fill_ >> 24), static_cast<uint8_t>(fill_ >> 16),
-                              static_cast<uint8_t>(fill_ >> 8), static_cast<uint8_t>(fill_)};
-    p.texture->ResizeFilled(pageSize_, pageSize_, texel);
+    p.texture->ResizeFilled(pageSize_, pageSize_, TexelOf(fill_).data());
     p.texture->repeat = false;
     p.texture->smooth = true;
     p.texture->mipmaps = mipmaps;
@@ -64,11 +71,10 @@ void TextureAtlas::Write(const Slot& slot, int w, int h, const uint8_t* texels) 
 
 void TextureAtlas::Clear() {
     // Pages stay (quads of this frame may still point at them); only their space is freed.
-    const uint8_t texel[4] = {static_cast<uint8_t>(fill_ >> 24), static_cast<uint8_t>(fill_ >> 16),
-                              static_cast<uint8_t>(fill_ >> 8), static_cast<uint8_t>(fill_)};
+    const std::array<uint8_t, 4> texel = TexelOf(fill_);
     for (Page& p : pages_) {
         p.shelves.clear();
         p.nextY = 0;
-        p.texture->ResizeFilled(pageSize_, pageSize_, texel);
+        p.texture->ResizeFilled(pageSize_, pageSize_, texel.data());
     }
 }

@@ -44,9 +44,7 @@ std::unique_ptr<Asset> LoadSprite(const std::string& file, const std::string& pa
             return nullptr;
         }
         UiModule* ui = UiModule::Current();
-        const Engine* engine = Engine::Current();
-        const bool drawn = !engine || !engine->drawsNothing();
-        std::unique_ptr<Sprite> s = ui ? UiArt::MakeSprite(style, ui->shapeAtlas(), drawn) : nullptr;
+        std::unique_ptr<Sprite> s = ui ? UiArt::MakeSprite(style, ui->shapeAtlas(), Engine::FramesDrawn()) : nullptr;
         if (!s) Debug::LogError("Shape " + path + ": no room left in the UI atlas");
         return s;
     }

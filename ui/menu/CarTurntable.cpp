@@ -10,7 +10,7 @@ REGISTER_COMPONENT(CarTurntable, "CarTurntable") { r.Field("degreesPerSecond", &
 
 void CarTurntable::Update() {
     // A podium nobody sees need not turn (headless races pass the showroom of the matching screen).
-    if (const Engine* engine = Engine::Current(); engine && engine->drawsNothing()) return;
+    if (!Engine::FramesDrawn()) return;
     // Unscaled: the showroom keeps turning while a pause or an advert slows the game.
     transform()->Rotate({0, degreesPerSecond * Time::unscaledDeltaTime(), 0});
 }

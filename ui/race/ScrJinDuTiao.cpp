@@ -36,7 +36,7 @@ void ScrJinDuTiao::OnEnable() {
 
 void ScrJinDuTiao::Update() {
     // The bar only serves the eye: a headless race lays out no handle every frame.
-    if (const Engine* engine = Engine::Current(); engine && engine->drawsNothing()) return;
+    if (!Engine::FramesDrawn()) return;
     SplineFollower* follower = follower_.get();
     if (!follower) return;
     if (allLength == 0) allLength = follower->Length();
