@@ -16,6 +16,7 @@ public:
         int particles = 0;
         int shadowCasters = 0;    // drawn into the sun's shadow map
         int shadowReceivers = 0;  // drawn with the shader that looks the map up
+        int uploads = 0;          // meshes and pictures sent to the GPU
     };
 
     // Null, with the reason in `error`, when the context lacks what the renderer needs.
