@@ -479,20 +479,16 @@ public:
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
         glBindVertexArray(0);
 
-        // The mesh variants are linked as the warm-up first draws them.
-        WarmUp(GlWarmUp::Part::FirstScreen);
-        if (!meshError_.empty()) {
-            error = meshError_;
-            return false;
-        }
+        WarmUpNext();
         return true;
     }
 
 
-    void WarmUpRest() override {
-        if (restWarmed_) return;
-        restWarmed_ = true;
-        WarmUp(GlWarmUp::Part::Rest);
+    // The mesh variants are linked as the warm-up first draws them.
+    bool WarmUpNext() override {
+        if (warmedParts_ >= GlWarmUp::kParts) return false;
+        WarmUp(static_cast<GlWarmUp::Part>(warmedParts_));
+        return ++warmedParts_ < GlWarmUp::kParts;
     }
 
     // Draws frames of every kind in `part` once, so the driver compiles its code for them now.
@@ -679,7 +675,6 @@ private:
         if (p.id) glDeleteProgram(p.id);
         p.id = 0;
         meshRefused_[variant] = true;
-        if (meshError_.empty()) meshError_ = error;
         Debug::LogError("GL renderer: mesh shader variant " + std::to_string(variant) + " refused, its meshes are not drawn: " +
                         error);
         return nullptr;
@@ -1094,7 +1089,6 @@ private:
     Program shadow_, particle_, overlay_, overlayMask_, depth_, sky_;
     Program meshPrograms_[kMeshVariants];
     bool meshRefused_[kMeshVariants]{};
-    std::string meshError_;  // the first refusal, for Create
     std::vector<const DrawItem*> byVariant_[kMeshVariants];
     struct VariantRun {
         unsigned variant;
@@ -1129,7 +1123,7 @@ private:
     GLsizei maskVertices_ = 0;
     float maskScreen_[2] = {1, 1};
     std::vector<float> maskScratch_, maskUploaded_;
-    bool restWarmed_ = false;
+    int warmedParts_ = GlWarmUp::FirstScreen;  // the parts drawn so far
     bool screenCovered_ = false;  // an opaque overlay quad covers the whole screen this frame
     Stats stats_;
 };

@@ -24,9 +24,9 @@ public:
     virtual ~GlRenderer() = default;
 
     virtual void Draw(const RenderFrame& frame) = 0;
-    // Warms the driver for what the first frame did not need; call once that frame is on
-    // screen (later calls do nothing).
-    virtual void WarmUpRest() = 0;
+    // Warms the driver for the next part of what the first frame did not need; call once a
+    // frame after that one is on screen. False once everything is warm (later calls do nothing).
+    virtual bool WarmUpNext() = 0;
     // Reads the current back buffer, rows top to bottom, RGBA8.
     virtual bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
     virtual const Stats& stats() const = 0;

@@ -477,6 +477,34 @@ TEST_F(WindowedRenderTest, SceneShowsThroughEveryOverlayQuadThatIsNotOpaque) {
     }
 }
 
+// The driver's warm-up goes on a part a frame after the first and is over within a few
+// frames; the frames it ran in show only what they draw.
+TEST_F(WindowedRenderTest, WarmUpIsOverWithinTheFirstFramesAndLeavesNoTraceInThem) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": "#336699"}]}
+    ]})");
+    const std::string path = userDir_->path() + "/frame.png";
+    for (int frame = 1; frame <= 5; ++frame) {
+        SCOPED_TRACE(frame);
+        engine().renderer().KeepNextFrame();
+        Step(1);
+        ASSERT_TRUE(engine().renderer().Screenshot(path));
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Texture2D shot;
+        std::string error;
+        ASSERT_TRUE(Texture2D::Decode(bytes, shot, error)) << error;
+        // The warm-up draws into the bottom-left corner.
+        for (auto [x, y] : {std::pair{2, 317}, std::pair{90, 160}, std::pair{179, 0}}) {
+            const Color c = shot.GetPixel(x, y);
+            EXPECT_NEAR(c.r, 0x33 / 255.0f, 0.01f);
+            EXPECT_NEAR(c.g, 0x66 / 255.0f, 0.01f);
+            EXPECT_NEAR(c.b, 0x99 / 255.0f, 0.01f);
+        }
+    }
+    EXPECT_FALSE(gl_->gl().WarmUpNext()) << "every part drawn by the fifth frame";
+}
+
 // A loading screen over the whole screen hides the 3D view: it is not drawn, but what it
 // shows is sent to the GPU then, so the frame that uncovers it draws without uploads.
 TEST_F(WindowedRenderTest, ScreenWhollyCoveredDrawsNoSceneButSendsItsMeshesAndPictures) {
