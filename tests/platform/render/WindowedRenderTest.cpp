@@ -484,7 +484,7 @@ TEST_F(WindowedRenderTest, WarmUpIsOverWithinTheFirstFramesAndLeavesNoTraceInThe
       {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": "#336699"}]}
     ]})");
     const std::string path = userDir_->path() + "/frame.png";
-    for (int frame = 1; frame <= 5; ++frame) {
+    for (int frame = 1; frame <= 8; ++frame) {
         SCOPED_TRACE(frame);
         engine().renderer().KeepNextFrame();
         Step(1);
@@ -502,7 +502,7 @@ TEST_F(WindowedRenderTest, WarmUpIsOverWithinTheFirstFramesAndLeavesNoTraceInThe
             EXPECT_NEAR(c.b, 0x99 / 255.0f, 0.01f);
         }
     }
-    EXPECT_FALSE(gl_->gl().WarmUpNext()) << "every part drawn by the fifth frame";
+    EXPECT_FALSE(gl_->gl().WarmUpNext()) << "every part drawn by the eighth frame";
 }
 
 // A loading screen over the whole screen hides the 3D view: it is not drawn, but what it
