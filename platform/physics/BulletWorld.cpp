@@ -667,7 +667,10 @@ void BulletWorld::SimulateWheels(BodyEntry& b, float dt) {
             }
         }
         wc->spinVelocity_ = spin;
-        wc->spinAngle_ = std::fmod(wc->spinAngle_ + spin * dt * Mathf::Rad2Deg, 360.0f);
+        // fmod is exact and leaves an angle under a turn as it is: only a whole turn or
+        // more pays for the call.
+        const float angle = wc->spinAngle_ + spin * dt * Mathf::Rad2Deg;
+        wc->spinAngle_ = angle > -360.0f && angle < 360.0f ? angle : std::fmod(angle, 360.0f);
     }
 }
 
