@@ -369,9 +369,39 @@ FairWindowSolver::Outcome FairWindowSolver::ClosedLoop(const SpeedModel& m, cons
         if (v == 0 && stopNum > 0 && !isMove && inZone && body == fol && overlaps(body) &&
             (body < stripMin || body > stripMax))
             frame = HoldUntilOpen(windows, frame, maxFrames, phase, cycle);
+        // Past the zone no advice reaches the car any more: only its motion and the parts.
+        if (!inZone && stopNum == 0 && body - triggerHalfLength >= zone_.end)
+            return DriveOn(m, frame + 1, maxFrames, fol, body, v, phase, cycle, finalZ);
     }
     if (finalZ) *finalZ = body;
     return Outcome::Stuck;
+}
+
+FairWindowSolver::Outcome FairWindowSolver::DriveOn(const SpeedModel& m, int frame, int maxFrames, float fol,
+                                                    float body, float v, float phase, float cycle,
+                                                    float* finalZ) const {
+    const float dt = timing_.frame;
+    const float phaseStep = dt / period_;
+    const float passZ = contact_.maxZ() + 0.05f;
+    Outcome outcome = Outcome::Stuck;
+    for (; frame < maxFrames; ++frame) {
+        if (contact_.Contact(phase - cycle, body)) {
+            outcome = Outcome::Hit;
+            break;
+        }
+        body = fol;
+        if (body > passZ) {
+            outcome = Outcome::Passed;
+            break;
+        }
+        if (v < m.maxSpeed) v += m.accel * dt;
+        else v = m.maxSpeed;
+        fol += std::fabs(std::min(v, m.maxSpeed)) * dt;
+        phase += phaseStep;
+        if (phase >= cycle + 1) cycle = std::floor(phase);
+    }
+    if (finalZ) *finalZ = body;
+    return outcome;
 }
 
 int FairWindowSolver::HoldUntilOpen(const Windows& windows, int frame, int maxFrames, float& phase,

@@ -114,6 +114,10 @@ private:
     // Runs the frames of a held car standing still until the advice may change; returns
     // the last frame run.
     int HoldUntilOpen(const Windows& windows, int frame, int maxFrames, float& phase, float& cycle) const;
+    // The frames from `frame` on of a car that no advice reaches any more (past the zone,
+    // no hold outstanding): it speeds up until it is past the parts or touches them.
+    Outcome DriveOn(const SpeedModel& model, int frame, int maxFrames, float fol, float body, float v, float phase,
+                    float cycle, float* finalZ) const;
 
     const ContactMap& contact_;
     PassZone zone_;
