@@ -299,6 +299,46 @@ const uint8_t* PhysicsSteps(const LoopTiming& timing, int seed, int frames) {
     return clock.steps.data();
 }
 
+// Adds `step` to `phase` once a frame while `holds(phase)` and frames remain (at most
+// `frames`); returns the frames run. `holds` must stay false once it turns false as the
+// phase grows. Within one binade of a positive phase each sum rounds to the phase plus the
+// step rounded to the binade's spacing, so such frames are counted by bisection.
+template <typename Holds>
+int AdvanceWhile(float& phase, float step, int frames, const Holds& holds) {
+    int run = 0;
+    while (run < frames && holds(phase)) {
+        int exponent = 0;
+        std::frexp(phase, &exponent);
+        const double spacing = std::ldexp(1.0, exponent - 24);
+        const double units = static_cast<double>(step) / spacing;
+        const double whole = std::floor(units);
+        const double add = units - whole < 0.5 ? whole : whole + 1;  // the rounded step, in spacings
+        const double start = static_cast<double>(phase) / spacing;   // a whole number below 2^24
+        // Sums stay inside the binade for `inside` frames.
+        const double inside = add > 0 ? std::floor((16777215.0 - start) / add) : static_cast<double>(frames);
+        const int reach = static_cast<int>(std::min(inside, static_cast<double>(frames - run)));
+        // A step halfway between two spacings rounds to even, which depends on the phase.
+        if (!(phase > 0) || !(step > 0) || units - whole == 0.5 || reach < 1) {
+            phase += step;
+            ++run;
+            continue;
+        }
+        auto at = [&](int k) { return static_cast<float>((start + k * add) * spacing); };
+        int advance = reach;
+        if (!holds(at(reach))) {
+            int lo = 0, hi = reach;  // holds at lo, not at hi
+            while (hi - lo > 1) {
+                const int mid = lo + (hi - lo) / 2;
+                (holds(at(mid)) ? lo : hi) = mid;
+            }
+            advance = hi;
+        }
+        phase = at(advance);
+        run += advance;
+    }
+    return run;
+}
+
 }  // namespace
 
 FairWindowSolver::Outcome FairWindowSolver::ClosedLoop(const SpeedModel& m, const Windows& windows,
@@ -413,10 +453,8 @@ int FairWindowSolver::HoldUntilOpen(const Windows& windows, int frame, int maxFr
         const float f = phase - cycle;
         if (windows.IsOpen(f)) break;
         const float opens = windows.NextOpening(f);
-        while (frame + 1 < maxFrames && phase < cycle + 1 && phase - cycle <= opens) {
-            phase += phaseStep;
-            ++frame;
-        }
+        frame += AdvanceWhile(phase, phaseStep, maxFrames - 1 - frame,
+                              [&](float p) { return p < cycle + 1 && p - cycle <= opens; });
         if (phase < cycle + 1) break;
         cycle = std::floor(phase);
     }
