@@ -178,7 +178,7 @@ TrackReport BuildBonusTrack(int bonusIndex, const std::string& assetsDir) {
     root.children.push_back(Scenery(line, theme, groundY, sceneryRng, theme.name));
 
     const std::string path = assetsDir + "/JiangLiLevel/JiangLi" + std::to_string(bonusIndex) + ".json";
-    if (!WriteFile(path, root.ToJson().Dump())) {
+    if (!WriteFile(path, root.Dump())) {
         report.error = "cannot write " + path;
         return report;
     }

@@ -78,31 +78,33 @@ Json& Json::Add(Json value) {
     return items_.back();
 }
 
-namespace {
-void WriteString(std::string& out, const std::string& s) {
+void WriteJsonString(std::string& out, const std::string& s) {
     out += '"';
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
+    size_t plain = 0;  // start of the characters not yet written
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c != '"' && c != '\\' && c >= 0x20) continue;
+        out.append(s, plain, i - plain);
+        plain = i + 1;
+        if (c < 0x20) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
             out += buf;
         } else {
+            out += '\\';
             out += static_cast<char>(c);
         }
     }
+    out.append(s, plain, std::string::npos);
     out += '"';
 }
-}  // namespace
 
 void Json::Write(std::string& out) const {
     switch (kind_) {
         case Kind::Null: out += "null"; break;
         case Kind::Bool:
         case Kind::Number: out += text_; break;
-        case Kind::String: WriteString(out, text_); break;
+        case Kind::String: WriteJsonString(out, text_); break;
         case Kind::Array:
             out += '[';
             for (size_t i = 0; i < items_.size(); ++i) {
@@ -115,7 +117,7 @@ void Json::Write(std::string& out) const {
             out += '{';
             for (size_t i = 0; i < items_.size(); ++i) {
                 if (i) out += ',';
-                WriteString(out, keys_[i]);
+                WriteJsonString(out, keys_[i]);
                 out += ':';
                 items_[i].Write(out);
             }
