@@ -339,6 +339,31 @@ int AdvanceWhile(float& phase, float step, int frames, const Holds& holds) {
     return run;
 }
 
+// Windows::IsOpen for a fraction that mostly grows a little each call: the answer holds
+// from the fraction it was worked out at up to the end of its window (open) or the start
+// of the next one (closed), so most calls compare once.
+class OpenLane {
+public:
+    explicit OpenLane(const Windows& w) : windows_(w) {}
+    bool operator()(float f) {
+        if (f >= from_ && (open_ ? f < until_ : f <= until_)) return open_;
+        from_ = f;
+        open_ = false;
+        for (size_t i = 0; i < windows_.begin.size() && i < windows_.end.size() && !open_; ++i)
+            if (windows_.begin[i] < f && f < windows_.end[i]) {
+                open_ = true;
+                until_ = windows_.end[i];
+            }
+        if (!open_) until_ = windows_.NextOpening(f);
+        return open_;
+    }
+
+private:
+    const Windows& windows_;
+    bool open_ = false;
+    float from_ = 1, until_ = 0;  // nothing known yet
+};
+
 }  // namespace
 
 FairWindowSolver::Outcome FairWindowSolver::ClosedLoop(const SpeedModel& m, const Windows& windows,
@@ -363,6 +388,7 @@ FairWindowSolver::Outcome FairWindowSolver::ClosedLoop(const SpeedModel& m, cons
     auto overlaps = [&](float z) { return z + triggerHalfLength > zone_.start && z - triggerHalfLength < zone_.end; };
     const int maxFrames = static_cast<int>((8 * period_ + 8) / dt);
     const uint8_t* steps = PhysicsSteps(timing_, timingSeed, maxFrames);
+    OpenLane laneOpen(windows);
     for (int frame = 0; frame < maxFrames; ++frame) {
         // Physics steps: the pass-zone trigger sees the body where the last frame left it
         // (every step of a frame sees the same place, so the first one decides).
@@ -393,7 +419,7 @@ FairWindowSolver::Outcome FairWindowSolver::ClosedLoop(const SpeedModel& m, cons
         if (!inZone) {
             isMove = true;
         } else {
-            bool go = windows.IsOpen(fraction);
+            bool go = laneOpen(fraction);
             if (go && !isMove) {
                 stopNum = std::max(0, stopNum - 1);
                 isMove = true;
