@@ -53,24 +53,18 @@ void Node::Write(std::string& out) const {
         key("scale");
         WriteVec(out, scale);
     }
-    if (!components.empty()) {
-        key("components");
+    auto list = [&](const char* k, const auto& items) {  // components or children
+        if (items.empty()) return;
+        key(k);
         out += '[';
-        for (size_t i = 0; i < components.size(); ++i) {
+        for (size_t i = 0; i < items.size(); ++i) {
             if (i) out += ',';
-            components[i].Write(out);
+            items[i].Write(out);
         }
         out += ']';
-    }
-    if (!children.empty()) {
-        key("children");
-        out += '[';
-        for (size_t i = 0; i < children.size(); ++i) {
-            if (i) out += ',';
-            children[i].Write(out);
-        }
-        out += ']';
-    }
+    };
+    list("components", components);
+    list("children", children);
     out += '}';
 }
 
