@@ -22,15 +22,28 @@ double Round1(double v) { return std::round(v * 10) / 10; }
 TrackLayout LayoutPlanner::Plan() {
     // Early tracks stay low; from about big level 40 on they climb 15 to 30 metres.
     peak_ = std::clamp(5.0 + 23.0 * std::min(1.0, p_.d * 1.6) + rng_.Range(-2, 2), 4.0, 30.0);
+    // A plan runs longer than its filler budget (turns back to the obstacles' headings,
+    // lead-ins, the finish turn, shapes that borrow from later gaps): each draw that
+    // misses the length target shifts the next one's budget by most of the miss, and
+    // the plan nearest the target is kept when none lands within it.
+    TrackLayout best;
+    double bestMiss = 1e9, cut = 0;
+    const double slack = kLengthSlack * p_.lengthTarget;
     for (int k = 1; k <= kDraws; ++k) {
-        TrackLayout layout = Draw(false);
+        TrackLayout layout = Draw(false, cut);
         const Centerline line(layout.sections);
-        if (RoadClearance(line, kRunUp).SelfClear(KeepClear(layout, line), {})) {
-            layout.attempts = k;
-            return layout;
+        if (!RoadClearance(line, kRunUp).SelfClear(KeepClear(layout, line), {})) continue;
+        layout.attempts = k;
+        const double over = line.length() - kRunOut - p_.lengthTarget;
+        if (over <= slack && over >= -slack) return layout;
+        if (std::fabs(over) < bestMiss) {
+            bestMiss = std::fabs(over);
+            best = std::move(layout);
         }
+        cut += 0.8 * over;
     }
-    TrackLayout layout = Draw(true);
+    if (best.attempts > 0) return best;
+    TrackLayout layout = Draw(true, 0);
     layout.attempts = kDraws + 1;
     layout.tame = true;
     return layout;
@@ -46,7 +59,7 @@ std::vector<std::pair<double, double>> LayoutPlanner::KeepClear(const TrackLayou
     return out;
 }
 
-TrackLayout LayoutPlanner::Draw(bool tame) {
+TrackLayout LayoutPlanner::Draw(bool tame, double budgetCut) {
     TrackLayout layout;
     State st;
     Section start;
@@ -55,7 +68,7 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
     const int stretches = static_cast<int>(extra_.size());
     double fixed = kStartLength + kFinishLength + stretches * (kObstaclePre + kObstaclePost);
     for (double e : extra_) fixed += e;
-    const double fillerBudget = std::max(24.0 * (stretches + 1), p_.lengthTarget - fixed);
+    const double fillerBudget = std::max(24.0 * (stretches + 1), p_.lengthTarget - fixed - budgetCut);
     double remaining = fillerBudget;
     for (int i = 0; i <= stretches; ++i) {
         const int gapsLeft = stretches + 1 - i;

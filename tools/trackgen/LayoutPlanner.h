@@ -13,7 +13,7 @@ struct TrackLayout {
     std::vector<int> obstacleSections;  // index into sections
     std::vector<int> jumpSections;  // kickers and drops
     std::vector<int> dropSections;
-    int attempts = 0;  // plans drawn until one kept clear of itself
+    int attempts = 0;  // plans drawn until one kept clear of itself and near its length
     bool tame = false;  // fell back to gentle bends that cannot meet
 };
 
@@ -33,6 +33,7 @@ public:
     static constexpr double kLeadIn = 12;        // straight before an obstacle after a hard bend or climb
     static constexpr int kFirstDropLevel = 30;   // zero-based big level of the first drop
     static constexpr double kAfterDrop = 12;     // straight after a drop, before whatever comes next
+    static constexpr double kLengthSlack = 0.05;  // share of the length target a plan may miss it by
 
     // `obstacleExtra`: per obstacle stretch, straight road beyond one obstacle's (a pair's
     // second obstacle stands on it); empty: `params.obstacles` single obstacles.
@@ -52,7 +53,8 @@ private:
         bool looped = false;  // one overpass a track at most
         int drops = 0;
     };
-    TrackLayout Draw(bool tame);
+    // `budgetCut`: metres less filler than the length target leaves room for.
+    TrackLayout Draw(bool tame, double budgetCut);
     void AddFiller(TrackLayout& layout, State& st, double budget, double slack, bool allowJump, bool tame);
     Section Bend(State& st, double turnDeg, double radius, bool tame);
     // About how long the turn back to the first heading before the finish is.
