@@ -47,6 +47,7 @@ public:
     };
 
     explicit CleanRunCheck(Course course) : c_(std::move(course)) {}
+    const Course& course() const { return c_; }
 
     // One race whose obstacles have been running `preRoll` seconds when the cars set off
     // (the matching screen and the countdown play before it).

@@ -26,9 +26,9 @@ constexpr double kRunUp = LayoutPlanner::kRunUp;
 // the chase view is over before the obstacle comes within reach.
 constexpr double kApproachView = 28;
 // Seconds a clean run must finish ahead of every fair opponent, and how many draws of the
-// obstacles' phases a track may take to get there.
+// obstacles' phases a track may take to bring its lead into range.
 constexpr float kCleanLead = 0.5f;
-constexpr int kPhaseRedraws = 12;
+constexpr int kPhaseRedraws = 16;
 
 // Obstacle kinds for the race: the newly introduced one first, then a mix that leans
 // towards the newer kinds as the levels rise; never the same kind twice in a row.
@@ -214,10 +214,11 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     std::vector<double> boostAt;
     for (int b = 0; b < boosts; ++b) boostAt.push_back(spots[static_cast<size_t>((2 * b + 1) * spots.size() / (2 * boosts))]);
 
-    // The promise of the track: a clean run in the slowest car beats every fair opponent.
-    // Where it does not by enough, the obstacles' starting phases are drawn again (from a
-    // generator of their own, so the rest of the track stays as it was) and the draw with
-    // the largest lead is kept.
+    // The promise of the track: a clean run in the slowest car beats every fair opponent,
+    // and by no more than the curve asks, so that a wreck costs the race where it should.
+    // Where the lead is out of that range, the obstacles' starting phases are drawn again
+    // (from a generator of their own, so the rest of the track stays as it was) and the
+    // draw nearest the range is kept.
     CleanRunCheck::Course course;
     course.racer[0] = SlowestPlayerCar();
     course.racer[1] = p.ai1;
@@ -241,16 +242,24 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         c.lane[2] = o.plan.lane2;
         course.obstacles.push_back(std::move(c));
     }
+    // How far a lead lies outside the curve's range; below the promised lead counts double.
+    auto miss = [&](float lead) {
+        if (lead < kCleanLead) return 2 * (p.cleanLeadLeast - lead);
+        return lead < p.cleanLeadLeast ? p.cleanLeadLeast - lead : std::max(0.0f, lead - p.cleanLeadMost);
+    };
     CleanRunCheck::Verdict verdict = CleanRunCheck(course).Check();
     Rng phaseRng(0xC1EA0000u + static_cast<uint64_t>(raceIndex));
-    for (int draw = 1; draw <= kPhaseRedraws && verdict.lead < kCleanLead; ++draw) {
+    for (int draw = 1; draw <= kPhaseRedraws && miss(verdict.lead) > 0; ++draw) {
         CleanRunCheck::Course again = course;
         for (CleanRunCheck::Obstacle& c : again.obstacles) c.sta = static_cast<float>(std::floor(phaseRng.Uniform() * 1000) / 1000);
-        const CleanRunCheck::Verdict v = CleanRunCheck(again).Check();
         report.phaseRedraws = draw;
-        if (v.lead <= verdict.lead) continue;
+        // One start delay tells a draw worth a closer look; the kept one holds for all.
+        const CleanRunCheck check(std::move(again));
+        if (miss(check.Check(1).lead) >= miss(verdict.lead)) continue;
+        const CleanRunCheck::Verdict v = check.Check();
+        if (miss(v.lead) >= miss(verdict.lead)) continue;
         verdict = v;
-        course = std::move(again);
+        course = check.course();
         for (size_t i = 0; i < obstacles.size(); ++i) obstacles[i].sta = course.obstacles[i].sta;
     }
     report.cleanLead = verdict.lead;
