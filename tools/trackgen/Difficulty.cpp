@@ -69,8 +69,8 @@ RaceParams RaceParamsFor(int raceIndex) {
         double bigLevel, least, most;
     };
     static constexpr LeadPoint kLeads[] = {{0, 4.0, 6.0},   {3, 2.4, 3.4},   {9, 2.6, 3.6},   {14, 4.0, 5.5},
-                                           {30, 4.0, 5.5},  {50, 2.8, 3.8},  {70, 2.8, 3.8},  {90, 3.4, 4.4},
-                                           {100, 3.0, 4.0}, {119, 2.2, 3.2}};
+                                           {30, 4.0, 5.5},  {50, 2.8, 3.8},  {70, 2.4, 3.2},  {85, 4.4, 5.4},
+                                           {100, 3.2, 4.2}, {119, 2.2, 3.2}};
     for (size_t k = 0; k + 1 < std::size(kLeads); ++k) {
         const LeadPoint& a = kLeads[k];
         const LeadPoint& b = kLeads[k + 1];

@@ -12,7 +12,6 @@ constexpr int kDraws = 40;
 // The sharpest bend radius of the centre line: the inner lane, 3.2 m inside, still turns
 // under 3 degrees a metre, which its racing line takes smoothly.
 constexpr double kTightest = 24;
-constexpr double kLoopOverrun = 160;
 constexpr double kMostBank = 10;  // degrees
 constexpr double kFinishSlack = 6;  // degrees off the first heading the finish may stand
 
@@ -24,23 +23,28 @@ TrackLayout LayoutPlanner::Plan() {
     peak_ = std::clamp(5.0 + 23.0 * std::min(1.0, p_.d * 1.6) + rng_.Range(-2, 2), 4.0, 30.0);
     // A plan runs longer than its filler budget (turns back to the obstacles' headings,
     // lead-ins, the finish turn, shapes that borrow from later gaps): each draw that
-    // misses the length target shifts the next one's budget by most of the miss, and
-    // the plan nearest the target is kept when none lands within it.
+    // misses the length target shifts the next one's budget by part of the miss, and the
+    // plan nearest the target is kept when none lands within it. An overpass or a hairpin
+    // may run the track a little longer: they are what a player remembers of it.
     TrackLayout best;
     double bestMiss = 1e9, cut = 0;
-    const double slack = kLengthSlack * p_.lengthTarget;
     for (int k = 1; k <= kDraws; ++k) {
         TrackLayout layout = Draw(false, cut);
         const Centerline line(layout.sections);
         if (!RoadClearance(line, kRunUp).SelfClear(KeepClear(layout, line), {})) continue;
         layout.attempts = k;
         const double over = line.length() - kRunOut - p_.lengthTarget;
-        if (over <= slack && over >= -slack) return layout;
-        if (std::fabs(over) < bestMiss) {
-            bestMiss = std::fabs(over);
+        const double longest = kLengthOver * p_.lengthTarget + (layout.overpass ? kOverpassOver : 0) +
+                               (layout.hairpin ? kHairpinOver : 0);
+        const double miss = over > longest ? over - longest : over < -kLengthUnder * p_.lengthTarget
+                                                                  ? -kLengthUnder * p_.lengthTarget - over
+                                                                  : 0;
+        if (miss == 0) return layout;
+        if (miss < bestMiss) {
+            bestMiss = miss;
             best = std::move(layout);
         }
-        cut += 0.8 * over;
+        cut += 0.5 * (over > 0 ? miss : -miss);
     }
     if (best.attempts > 0) return best;
     TrackLayout layout = Draw(true, 0);
@@ -107,6 +111,7 @@ TrackLayout LayoutPlanner::Draw(bool tame, double budgetCut) {
     // Finish near the first heading: each lane is then about as long as the others, and
     // no lane gains on the inside of the track's overall turn.
     if (std::fabs(st.heading) > kFinishSlack) layout.sections.push_back(TurnTo(st, 0, rng_.Range(kTightest + 4, kTightest + 12), tame));
+    layout.overpass = st.looped;
     Section finish;
     finish.length = kFinishLength + kRunOut;
     layout.sections.push_back(finish);
@@ -191,7 +196,9 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
         // An overpass: three quarters of a climbing turn that crosses over its own approach,
         // with straight road on both sides of the crossing to keep it off the obstacles'
         // stretches. It may run the track up to kLoopOverrun metres past its planned length.
-        if (!tame && !st.looped && p_.bigLevel >= 20 && used == 0 && rng_.Chance(0.1 + 0.15 * d)) {
+        // Not on the longest tracks, which it would run on for too long.
+        if (!tame && !st.looped && p_.bigLevel >= 20 && p_.lengthTarget + kLoopOverrun <= kLongestRoad && used == 0 &&
+            rng_.Chance(0.1 + 0.15 * d)) {
             const double radius = rng_.Range(kTightest, kTightest + 4);
             const double turn = 2 * radius * 270 * kRad;
             Section run;
@@ -221,6 +228,7 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
             if (turn >= 100) {
                 const double sign = TurnSign(st.heading, 90);
                 Section sec = Bend(st, sign * turn, radius, tame);
+                layout.hairpin = true;
                 slack = std::max(0.0, slack - std::max(0.0, sec.length - left));
                 push(sec);
                 continue;

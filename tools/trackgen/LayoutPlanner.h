@@ -15,6 +15,8 @@ struct TrackLayout {
     std::vector<int> dropSections;
     int attempts = 0;  // plans drawn until one kept clear of itself and near its length
     bool tame = false;  // fell back to gentle bends that cannot meet
+    bool overpass = false;  // the road crosses over its own approach
+    bool hairpin = false;   // it turns back on itself in one bend
 };
 
 // Plans the road of a race: hairpins, S-bends, overpasses where the road crosses over its
@@ -33,7 +35,12 @@ public:
     static constexpr double kLeadIn = 12;        // straight before an obstacle after a hard bend or climb
     static constexpr int kFirstDropLevel = 30;   // zero-based big level of the first drop
     static constexpr double kAfterDrop = 12;     // straight after a drop, before whatever comes next
-    static constexpr double kLengthSlack = 0.05;  // share of the length target a plan may miss it by
+    // Shares of the length target a plan may fall short of it or run over it by, and the
+    // metres an overpass or a hairpin may add beyond that.
+    static constexpr double kLengthUnder = 0.05, kLengthOver = 0.06;
+    static constexpr double kLoopOverrun = 160;  // an overpass may run its gap this far over
+    static constexpr double kLongestRoad = 930;  // metres no overpass may take a track beyond
+    static constexpr double kOverpassOver = kLoopOverrun, kHairpinOver = 60;
 
     // `obstacleExtra`: per obstacle stretch, straight road beyond one obstacle's (a pair's
     // second obstacle stands on it); empty: `params.obstacles` single obstacles.
