@@ -188,6 +188,7 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
         layout.sections.push_back(sec);
         used += sec.length;
     };
+    auto afterJump = [&] { return !layout.sections.empty() && layout.sections.back().kind == Section::Kind::Jump; };
     while (used < budget - 12 && guard++ < 8) {
         const double left = budget - used;
         const double room = left + slack;
@@ -248,10 +249,11 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
             }
         }
         // A drop: the cars leave the lip for a few tenths of a second. A straight follows,
-        // so no obstacle's approach view or pass zone reaches back over it.
+        // so no obstacle's approach view or pass zone reaches back over it. Not right after
+        // a jump's bump: a car still settling from it would meet the lip unsettled.
         const int mostDrops = p_.bigLevel >= 80 ? 2 : 1;
         if (!tame && allowJump && p_.bigLevel >= kFirstDropLevel && st.drops < mostDrops &&
-            room >= DropShape::kLength + kAfterDrop && rng_.Chance(0.1 + 0.2 * d)) {
+            room >= DropShape::kLength + kAfterDrop && rng_.Chance(0.1 + 0.2 * d) && !afterJump()) {
             Section sec;
             sec.kind = Section::Kind::Drop;
             sec.rise = rng_.Range(0.3, 0.4);
