@@ -6,6 +6,11 @@
 
 #include "tools/trackgen/ObstacleKinds.h"
 
+namespace {
+// The big level (from 0) whose two races are the first ones a person may well lose.
+constexpr int kFirstTightBigLevel = 6;
+}  // namespace
+
 RaceParams RaceParamsFor(int raceIndex) {
     RaceParams p;
     p.index = raceIndex;
@@ -38,9 +43,16 @@ RaceParams RaceParamsFor(int raceIndex) {
     const double learnt = 0.5 * std::exp(-std::pow((p.bigLevel - 50) / 12.0, 2));
     // The last big levels close in further, finals too: the clean-run check keeps the
     // slowest car's clean run ahead, so a slow or wrecked run loses more often.
-    const double last = 0.6 * std::max(0.0, (p.bigLevel - 95) / 24.0);
+    const double last = 0.8 * std::max(0.0, (p.bigLevel - 95) / 24.0);
+    // Around big level 70, where the side pistons and the first close pairs are known, the
+    // clean runs would lead by more than the curve asks: the opponents keep closer there.
+    const double pistons = 0.7 * std::exp(-std::pow((p.bigLevel - 70) / 8.0, 2));
+    // The seventh big level is the first tight pair of races: a run that misses a window
+    // there may lose.
+    const double firstTight = p.bigLevel == kFirstTightBigLevel ? 0.4 : 0.0;
     p.ai1.maxSpeed = static_cast<float>(14.8 + 0.7 * skill + 0.6 * opening + 0.35 * middle + late +
-                                        0.35 * firstFinals + learnt + last + (p.final ? 0.1 * (1 - d) : 0.0));
+                                        0.35 * firstFinals + learnt + last + pistons + firstTight +
+                                        (p.final ? 0.1 * (1 - d) : 0.0));
     p.ai1.accel = static_cast<float>(26 + 14 * d);
     p.ai1.decel = static_cast<float>(30 + 14 * d);
     p.ai2 = p.ai1;
@@ -68,9 +80,10 @@ RaceParams RaceParamsFor(int raceIndex) {
     struct LeadPoint {
         double bigLevel, least, most;
     };
-    static constexpr LeadPoint kLeads[] = {{0, 4.0, 6.0},   {3, 2.4, 3.4},   {9, 2.6, 3.6},   {14, 4.0, 5.5},
-                                           {30, 4.0, 5.5},  {50, 2.8, 3.8},  {70, 2.4, 3.2},  {85, 4.4, 5.4},
-                                           {100, 3.2, 4.2}, {119, 2.2, 3.2}};
+    static constexpr LeadPoint kLeads[] = {
+        {0, 4.0, 6.0},   {3, 2.4, 3.4},   {kFirstTightBigLevel - 1, 2.5, 3.5}, {kFirstTightBigLevel, 1.0, 1.6},
+        {kFirstTightBigLevel + 1, 2.5, 3.5}, {9, 2.6, 3.6}, {14, 4.2, 5.6}, {30, 4.0, 5.5}, {50, 2.6, 3.4},
+        {62, 2.0, 2.6},  {78, 1.8, 2.4},  {85, 3.8, 4.8},  {100, 2.8, 3.6}, {119, 1.6, 2.4}};
     for (size_t k = 0; k + 1 < std::size(kLeads); ++k) {
         const LeadPoint& a = kLeads[k];
         const LeadPoint& b = kLeads[k + 1];
