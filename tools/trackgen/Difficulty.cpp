@@ -42,8 +42,10 @@ RaceParams RaceParamsFor(int raceIndex) {
     // misled now and then: they drive a little quicker there.
     const double learnt = 0.5 * std::exp(-std::pow((p.bigLevel - 50) / 12.0, 2));
     // The last big levels close in further, finals too: the clean-run check keeps the
-    // slowest car's clean run ahead, so a slow or wrecked run loses more often.
-    const double last = 0.8 * std::max(0.0, (p.bigLevel - 95) / 24.0);
+    // slowest car's clean run ahead, so a slow or wrecked run loses more often. Finals close
+    // in less: on their long late roads the check reads the player's waits at the obstacles
+    // least well, and a stock car lost races 203 and 223 to clean opponents with more.
+    const double last = (p.final ? 0.6 : 0.8) * std::max(0.0, (p.bigLevel - 95) / 24.0);
     // Around big level 70, where the side pistons and the first close pairs are known, the
     // clean runs would lead by more than the curve asks: the opponents keep closer there.
     const double pistons = 0.7 * std::exp(-std::pow((p.bigLevel - 70) / 8.0, 2));
