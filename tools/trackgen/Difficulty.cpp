@@ -48,7 +48,7 @@ RaceParams RaceParamsFor(int raceIndex) {
     const double last = (p.final ? 0.6 : 0.8) * std::max(0.0, (p.bigLevel - 95) / 24.0);
     // Around big level 70, where the side pistons and the first close pairs are known, the
     // clean runs would lead by more than the curve asks: the opponents keep closer there.
-    const double pistons = 0.7 * std::exp(-std::pow((p.bigLevel - 70) / 8.0, 2));
+    const double pistons = 0.6 * std::exp(-std::pow((p.bigLevel - 70) / 8.0, 2));
     // The seventh big level is the first tight pair of races: a run that misses a window
     // there may lose.
     const double firstTight = p.bigLevel == kFirstTightBigLevel ? 0.4 : 0.0;
