@@ -54,10 +54,12 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
     for (const Material* m : {&flat_, &smooth_, &unlit_, &banner_}) add(*m, pass.opaque);
     frame_.passes.push_back(pass);
     frame_.shadows.push_back({});
-    for (const Texture2D* t : std::initializer_list<const Texture2D*>{nullptr, &plain_, &sprite_, &glyphs_}) {
-        OverlayQuad q;
-        q.x1 = q.y1 = 4;
-        q.texture = t;
-        frame_.overlay.push_back(q);
-    }
+    // Each picture kind drawn at its own size (sampled nearest) and scaled (filtered).
+    for (const float size : {4.0f, 6.0f})
+        for (const Texture2D* t : std::initializer_list<const Texture2D*>{nullptr, &plain_, &sprite_, &glyphs_}) {
+            OverlayQuad q;
+            q.x1 = q.y1 = size;
+            q.texture = t;
+            frame_.overlay.push_back(q);
+        }
 }
