@@ -26,6 +26,15 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
     glass_.unlit = true;
 
     frame_.width = frame_.height = 8;
+    // Each picture kind drawn at its own size (sampled nearest) and scaled (filtered).
+    for (const float size : {4.0f, 6.0f})
+        for (const Texture2D* t : std::initializer_list<const Texture2D*>{nullptr, &plain_, &sprite_, &glyphs_}) {
+            OverlayQuad q;
+            q.x1 = q.y1 = size;
+            q.texture = t;
+            frame_.overlay.push_back(q);
+        }
+    if (part == FirstScreen) return;
     RenderPass pass;
     pass.view.clearFlags = 3;  // the sky
     pass.view.position = {0, 2, -6};
@@ -45,21 +54,20 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
             to.push_back(d);
         }
     };
-    if (part == Part::Rest) {
-        add(glass_, pass.transparent);
-        frame_.passes.push_back(pass);
-        frame_.particles.push_back({});
-        return;
+    switch (part) {
+        case LitMeshes:
+            // The lit ones cast into the shadow map, which is drawn too; the overlay's
+            // opaque quads go into depth before them.
+            for (const Material* m : {&flat_, &smooth_}) add(*m, pass.opaque);
+            break;
+        case UnlitMeshes:
+            for (const Material* m : {&unlit_, &banner_}) add(*m, pass.opaque);
+            frame_.shadows.push_back({});
+            break;
+        default:
+            add(glass_, pass.transparent);
+            frame_.particles.push_back({});
+            break;
     }
-    for (const Material* m : {&flat_, &smooth_, &unlit_, &banner_}) add(*m, pass.opaque);
     frame_.passes.push_back(pass);
-    frame_.shadows.push_back({});
-    // Each picture kind drawn at its own size (sampled nearest) and scaled (filtered).
-    for (const float size : {4.0f, 6.0f})
-        for (const Texture2D* t : std::initializer_list<const Texture2D*>{nullptr, &plain_, &sprite_, &glyphs_}) {
-            OverlayQuad q;
-            q.x1 = q.y1 = size;
-            q.texture = t;
-            frame_.overlay.push_back(q);
-        }
 }
