@@ -92,6 +92,9 @@ bool OverlayOpacity::OpaqueInside(const OverlayQuad& q, float& x0, float& y0, fl
         r = it->second;
     } else {
         if (!t->holdsTexels() || t->pixels().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return false;
+        const long texels = static_cast<long>(k.x1 - k.x0 + 1) * static_cast<long>(k.y1 - k.y0 + 1);
+        if (texelsSearched_ > 0 && texelsSearched_ + texels > kTexelsPerFrame) return false;  // a later frame's
+        texelsSearched_ += texels;
         r = FindOpaqueRegion(k, w, t->pixels().data());
         if (inside_.size() >= kMaxRegions) inside_.clear();
         inside_.emplace(k, r);

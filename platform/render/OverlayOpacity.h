@@ -22,7 +22,13 @@ public:
     // where every pixel it draws still is: the solid middle of a round button or a rounded
     // panel. Every mip level the quad's scale may sample is taken into account. False when
     // there is none worth masking.
+    // Finding that rectangle reads the quad's texels once (the answer is kept), at most
+    // kTexelsPerFrame of them a frame past the first search: a screen of new pictures is
+    // taken over a few frames rather than in one long one.
     bool OpaqueInside(const OverlayQuad& q, float& x0, float& y0, float& x1, float& y1);
+    // Starts a frame's budget of texels to search.
+    void NewFrame() { texelsSearched_ = 0; }
+    static constexpr long kTexelsPerFrame = 1 << 16;
 
     size_t cachedRegions() const { return cache_.size() + inside_.size(); }
 
@@ -48,4 +54,5 @@ private:
     static constexpr size_t kMaxRegions = 4096;  // a glyph page that keeps changing must not grow it without end
     std::unordered_map<Key, bool, KeyHash> cache_;
     std::unordered_map<Key, Region, KeyHash> inside_;
+    long texelsSearched_ = 0;
 };

@@ -1039,6 +1039,7 @@ private:
         maskScreen_[0] = static_cast<float>(std::max(frame.width, 1));
         maskScreen_[1] = static_cast<float>(std::max(frame.height, 1));
         screenCovered_ = false;
+        opacity_.NewFrame();
         for (const OverlayQuad& q : frame.overlay) {
             if (q.x1 == q.x0 || q.y1 == q.y0 || (q.texture && uploads_.IsTarget(q.texture))) continue;
             if (opacity_.IsOpaque(q)) {

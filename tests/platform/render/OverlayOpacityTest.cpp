@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "platform/render/OverlayOpacity.h"
 #include "platform/render/RenderFrame.h"
@@ -154,6 +156,7 @@ TEST(OverlayOpacityTest, RoundPicturesHideTheSceneInsideTheirRimOnly) {
             SCOPED_TRACE(c.what);
             const OverlayQuad& q = c.quad;
             EXPECT_FALSE(opacity.IsOpaque(q));
+            opacity.NewFrame();
             float x0, y0, x1, y1;
             ASSERT_TRUE(opacity.OpaqueInside(q, x0, y0, x1, y1));
             const float w = q.x1 - q.x0, h = q.y1 - q.y0;
@@ -178,9 +181,39 @@ TEST(OverlayOpacityTest, RoundPicturesHideTheSceneInsideTheirRimOnly) {
     coverage.ResizeFilled(32, 32, full);
     Texture2D empty(32, 32, Color{1, 1, 1, 0.5f});
     float x0, y0, x1, y1;
+    opacity.NewFrame();
     EXPECT_FALSE(opacity.OpaqueInside(tinted, x0, y0, x1, y1));
     EXPECT_FALSE(opacity.OpaqueInside(Quad(64, &coverage), x0, y0, x1, y1));
     EXPECT_FALSE(opacity.OpaqueInside(Quad(64, &empty), x0, y0, x1, y1));
+}
+
+// Pictures met for the first time are searched a frame's budget at a time: what does not
+// fit waits for a later frame instead of lengthening this one, and is then answered.
+TEST(OverlayOpacityTest, NewPicturesAreSearchedABudgetAFrame) {
+    const int side = 160;  // 160 x 160 texels: a little under half a frame's budget each
+    static_assert(2 * 162 * 162 < OverlayOpacity::kTexelsPerFrame && 3 * 162 * 162 > OverlayOpacity::kTexelsPerFrame);
+    std::vector<std::unique_ptr<Texture2D>> pictures;
+    for (int i = 0; i < 3; ++i) {
+        pictures.push_back(std::make_unique<Texture2D>(side, side, Color::clear()));
+        pictures.back()->repeat = false;
+        pictures.back()->mipmaps = false;
+        for (int y = 20; y < side - 20; ++y)
+            for (int x = 20; x < side - 20; ++x) pictures.back()->SetPixel(x, y, Color::white());
+    }
+    OverlayOpacity opacity;
+    float x0, y0, x1, y1;
+    auto answered = [&] {
+        int n = 0;
+        for (const auto& p : pictures) n += opacity.OpaqueInside(Quad(static_cast<float>(side), p.get()), x0, y0, x1, y1);
+        return n;
+    };
+    opacity.NewFrame();
+    EXPECT_EQ(answered(), 2);
+    opacity.NewFrame();
+    EXPECT_EQ(answered(), 3);
+    // Kept answers cost nothing: all three again within one frame.
+    opacity.NewFrame();
+    EXPECT_EQ(answered(), 3);
 }
 
 }  // namespace
