@@ -71,7 +71,7 @@ void TimeReloads(benchmark::State& state, HeadlessGame& game) {
     RaceDevEntry::Start(game.engine, options);
     // A window's renderer warms up a part a frame after its first (as the game's does on
     // the home screen, long before a race): a few frames see it done.
-    game.engine.StepFrames(6);
+    game.engine.StepFrames(10);
     for (auto _ : state) {
         options.race = options.race == first ? first + 1 : first;
         if (!RaceDevEntry::Start(game.engine, options)) {

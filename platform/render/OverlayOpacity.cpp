@@ -58,7 +58,7 @@ bool OverlayOpacity::IsOpaque(const OverlayQuad& q) {
     if (auto it = cache_.find(k); it != cache_.end()) return it->second;
     // Texels let go after upload stay so: decoding the picture again in the draw would cost
     // a hitch and the memory its release saved. Such a quad is simply drawn over.
-    if (!t->holdsTexels()) return false;
+    if (!t->texelsAtHand()) return false;
 
     const std::vector<uint8_t>& px = t->pixels();
     bool opaque = px.size() >= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
@@ -91,10 +91,11 @@ bool OverlayOpacity::OpaqueInside(const OverlayQuad& q, float& x0, float& y0, fl
     if (auto it = inside_.find(k); it != inside_.end()) {
         r = it->second;
     } else {
-        if (!t->holdsTexels() || t->pixels().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return false;
+        if (!t->texelsAtHand()) return false;
         const long texels = static_cast<long>(k.x1 - k.x0 + 1) * static_cast<long>(k.y1 - k.y0 + 1);
         if (texelsSearched_ > 0 && texelsSearched_ + texels > kTexelsPerFrame) return false;  // a later frame's
         texelsSearched_ += texels;
+        if (t->pixels().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return false;
         r = FindOpaqueRegion(k, w, t->pixels().data());
         if (inside_.size() >= kMaxRegions) inside_.clear();
         inside_.emplace(k, r);

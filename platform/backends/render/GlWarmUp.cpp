@@ -42,8 +42,8 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
     std::memcpy(pass.view.viewProjection, glm::value_ptr(vp), sizeof pass.view.viewProjection);
     // Each material once in the sun shadow map's cover and once far outside it, so the
     // variants with and without the map's lookup are compiled.
-    auto add = [&](const Material& m, std::vector<DrawItem>& to) {
-        for (const float x : {0.0f, 200.0f}) {
+    auto add = [&](const Material& m, std::vector<DrawItem>& to, std::initializer_list<float> xs = {0.0f, 200.0f}) {
+        for (const float x : xs) {
             DrawItem d;
             d.mesh = &box_;
             d.material = &m;
@@ -55,14 +55,24 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
         }
     };
     switch (part) {
-        case LitMeshes:
-            // The lit ones cast into the shadow map, which is drawn too; the overlay's
-            // opaque quads go into depth before them.
-            for (const Material* m : {&flat_, &smooth_}) add(*m, pass.opaque);
+        case Sky:
+            break;  // the sky and the overlay's opaque quads in depth, under an empty view
+        case ShadowedMeshes:
+            // The lit ones cast into the shadow map, which is drawn too.
+            add(flat_, pass.opaque, {0.0f});
+            break;
+        case FlatMeshes:
+            add(flat_, pass.opaque, {200.0f});
+            break;
+        case SmoothMeshes:
+            add(smooth_, pass.opaque);
             break;
         case UnlitMeshes:
-            for (const Material* m : {&unlit_, &banner_}) add(*m, pass.opaque);
+            add(unlit_, pass.opaque);
             frame_.shadows.push_back({});
+            break;
+        case BannerMeshes:
+            add(banner_, pass.opaque);
             break;
         default:
             add(glass_, pass.transparent);

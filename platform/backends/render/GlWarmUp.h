@@ -9,10 +9,11 @@
 // the game draws; drawing them ahead moves all of that out of the game's frames. The first
 // part holds what the first screen draws (the home screen and the loading screen are
 // overlay only: the 3D view under them is covered) and is drawn before the first frame;
-// the others follow one a frame, while the home or the loading screen shows.
+// the others follow one a frame, while the home or the loading screen shows. A part is
+// one or two of the driver's compiles, so none of those frames stalls.
 class GlWarmUp {
 public:
-    enum Part { FirstScreen, LitMeshes, UnlitMeshes, Effects, kParts };
+    enum Part { FirstScreen, Sky, ShadowedMeshes, FlatMeshes, SmoothMeshes, UnlitMeshes, BannerMeshes, Effects, kParts };
     explicit GlWarmUp(Part part);
     GlWarmUp(const GlWarmUp&) = delete;
     GlWarmUp& operator=(const GlWarmUp&) = delete;

@@ -347,13 +347,19 @@ TEST_F(WindowedRenderTest, UploadedPicturesLetTheirTexelsGoAndCoveragePagesDrawA
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     struct Case {
         const char* what;
-        bool keepFile, writtenAfter, heldAfterDraw;
+        bool keepFile, writtenAfter, heldAfterDraw, onFirstUse = false;
     };
     for (const Case& c : {Case{"decoded, file kept", true, false, false}, Case{"decoded, file dropped", false, false, true},
-                          Case{"decoded, then written to", true, true, true}}) {
+                          Case{"decoded, then written to", true, true, true},
+                          Case{"decoded when first drawn", true, false, false, true}}) {
         Texture2D picture;
         std::string error;
-        ASSERT_TRUE(Texture2D::Decode(bytes, picture, error, c.keepFile)) << error;
+        if (c.onFirstUse) {
+            ASSERT_TRUE(Texture2D::DecodeOnFirstUse(bytes, picture, error)) << error;
+            EXPECT_FALSE(picture.holdsTexels()) << c.what;
+        } else {
+            ASSERT_TRUE(Texture2D::Decode(bytes, picture, error, c.keepFile)) << error;
+        }
         picture.smooth = false;
         if (c.writtenAfter) picture.SetPixel(1, 1, Color{0, 1, 0, 1});
         whole.texture = &picture;
@@ -526,7 +532,7 @@ TEST_F(WindowedRenderTest, WarmUpIsOverWithinTheFirstFramesAndLeavesNoTraceInThe
       {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": "#336699"}]}
     ]})");
     const std::string path = userDir_->path() + "/frame.png";
-    for (int frame = 1; frame <= 5; ++frame) {
+    for (int frame = 1; frame <= 8; ++frame) {
         SCOPED_TRACE(frame);
         engine().renderer().KeepNextFrame();
         Step(1);
@@ -544,7 +550,7 @@ TEST_F(WindowedRenderTest, WarmUpIsOverWithinTheFirstFramesAndLeavesNoTraceInThe
             EXPECT_NEAR(c.b, 0x99 / 255.0f, 0.01f);
         }
     }
-    EXPECT_FALSE(gl_->gl().WarmUpNext()) << "every part drawn by the fifth frame";
+    EXPECT_FALSE(gl_->gl().WarmUpNext()) << "every part drawn by the eighth frame";
 }
 
 // A loading screen over the whole screen hides the 3D view: it is not drawn, but what it
