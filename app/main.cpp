@@ -120,6 +120,16 @@ int main(int argc, char** argv) {
     }
     if (cl->analyticsReport) return PrintAnalyticsReport(std::cout);
 
+    // The game's window opens on a thread of its own from the start (SDL's video, the GL
+    // driver and its warm-up take longer than everything else before the first frame)
+    // while the engine starts and the tables and the home screen load. Tools open their
+    // own windows.
+    const bool tool = !cl->gallery.empty() || !cl->trackPreview.empty() || !cl->uiGallery.empty() ||
+                      !cl->renderTest.empty() || !cl->lookSheet.empty() || !cl->menuShots.empty();
+    const bool windowed = !cl->headless;
+    std::optional<SdlWindowOpening> opening;
+    if (!tool && (windowed || !cl->screenshot.empty())) opening.emplace(WindowOptions(*cl, !windowed));
+
     EngineConfig config;
     config.headless = cl->headless || !cl->renderTest.empty() || !cl->gallery.empty() || !cl->uiGallery.empty() || !cl->trackPreview.empty();
     config.seed = cl->seed;
@@ -157,10 +167,6 @@ int main(int argc, char** argv) {
         return MenuShots::Render(engine, cl->menuShots) ? 0 : 1;
     }
 
-    bool windowed = !cl->headless;
-    // The window opens while the tables and the home screen load.
-    std::optional<SdlWindowOpening> opening;
-    if (windowed || !cl->screenshot.empty()) opening.emplace(WindowOptions(*cl, !windowed));
     auto attachWindow = [&] {
         if (!opening) return true;
         bool ok = AttachWindow(engine, opening->Finish(), !windowed);

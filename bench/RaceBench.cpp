@@ -69,9 +69,9 @@ void TimeReloads(benchmark::State& state, HeadlessGame& game) {
     options.race = first;
     options.autoplay = true;
     RaceDevEntry::Start(game.engine, options);
-    // Two frames: a window's renderer finishes warming up after its first (as the game's
-    // does on the home screen, long before a race).
-    game.engine.StepFrames(2);
+    // A window's renderer warms up a part a frame after its first (as the game's does on
+    // the home screen, long before a race): a few frames see it done.
+    game.engine.StepFrames(10);
     for (auto _ : state) {
         options.race = options.race == first ? first + 1 : first;
         if (!RaceDevEntry::Start(game.engine, options)) {

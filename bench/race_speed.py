@@ -5,11 +5,11 @@
 
 Runs of the binaries are interleaved, so a change of the machine's load hits every one
 alike; prints median, min and max of the ratio with the load average beside it. With
---callgrind each binary also runs once per race under valgrind and the instruction
-count is printed (steady where the load makes wall time noisy). Every run starts from an
-empty profile in a fresh folder under DIR (default: the system's temporary folder); the
-profile's databases are created inside the timed span, so their disk syncs count: put DIR
-on a RAM disk (/dev/shm) to time the simulation alone.
+--callgrind each binary also runs once per race under valgrind and the instructions of
+the span the ratio times are printed (steady where the load makes wall time noisy).
+Every run starts from an empty profile in a fresh folder under DIR (default: the system's
+temporary folder); the profile's databases are created inside the timed span, so their
+disk syncs count: put DIR on a RAM disk (/dev/shm) to time the simulation alone.
 """
 import argparse
 import os
@@ -41,7 +41,10 @@ def run(binary, race, env):
 def instructions(binary, race, env):
     with tempfile.TemporaryDirectory(dir=PROFILE_DIR) as tmp:
         env = dict(env, XDG_DATA_HOME=tmp + "/data", XDG_CONFIG_HOME=tmp + "/config")
-        err = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={tmp}/cg.out", binary,
+        # Only the span the outcome line times (RaceDevEntry::RunHeadless): process start,
+        # tables and the home screen stay out, as they do of the ratio.
+        err = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={tmp}/cg.out",
+                              "--collect-atstart=no", "--toggle-collect=RaceDevEntry::RunHeadless*", binary,
                               "--headless", "--race", str(race), "--autoplay", "--seed", "7"],
                              capture_output=True, text=True, env=env, check=False).stderr
     m = re.search(r"Collected : ([0-9]+)", err)

@@ -73,9 +73,13 @@ void GateBanner::Paint() {
     if (*text == word_ && texture_) return;
     word_ = *text;
 
-    if (!texture_) texture_ = std::make_unique<Texture2D>(kWidth, kHeight, background);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) texture_->SetPixel(x, y, background);
+    // A new picture starts as the background; a repainted one is cleared back to it.
+    if (!texture_) {
+        texture_ = std::make_unique<Texture2D>(kWidth, kHeight, background);
+    } else {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) texture_->SetPixel(x, y, background);
+    }
 
     // Wide letter spacing reads better from far down the road.
     const std::u32string chars = Utf8::Decode(word_);

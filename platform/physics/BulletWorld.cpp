@@ -1,5 +1,6 @@
 #include "platform/physics/BulletWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -70,22 +71,35 @@ bool ByCreation(const btCollisionObject* a, const btCollisionObject* b) {
 // steps, and few solids stand that close to the road.
 constexpr float kNeighbourhoodMargin = 4.0f;
 
-// A hit on a road triangle, reported to the wheel's ray as the world's own ray test
-// reports one (normal turned into world space, triangle index as shape info).
-struct RoadTriangleRay : btTriangleRaycastCallback {
-    btCollisionWorld::RayResultCallback* result;
-    const btCollisionObject* road;
-    RoadTriangleRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback* r,
-                    const btCollisionObject* o)
-        : btTriangleRaycastCallback(from, to, r->m_flags), result(r), road(o) {}
-    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int triangle) override {
-        btCollisionWorld::LocalShapeInfo info;
-        info.m_shapePart = part;
-        info.m_triangleIndex = triangle;
-        btCollisionWorld::LocalRayResult hit(road, &info, road->getWorldTransform().getBasis() * normalLocal, fraction);
-        return result->addSingleResult(hit, true);
-    }
-};
+// Bullet's ray test of one triangle (btTriangleRaycastCallback::processTriangle), the same
+// sums in the same order, so a hit and its fraction match it to the bit; the triangle's
+// own terms come ready from the piece. `from` and `to` are in the mesh's frame. True
+// when the ray meets the triangle nearer than `fraction`, which then becomes the hit's.
+bool RayMeetsTriangle(const RoadPiece::Triangle& tri, const btVector3& from, const btVector3& to, unsigned flags,
+                      btScalar& fraction, btVector3& normal) {
+    btScalar distA = tri.normal.dot(from);
+    distA -= tri.planeOffset;
+    btScalar distB = tri.normal.dot(to);
+    distB -= tri.planeOffset;
+    if (distA * distB >= btScalar(0)) return false;  // both ends on one side
+    if ((flags & btTriangleRaycastCallback::kF_FilterBackfaces) && distA <= btScalar(0)) return false;
+    const btScalar projLength = distA - distB;
+    const btScalar distance = distA / projLength;
+    if (!(distance < fraction)) return false;
+    btVector3 point;
+    point.setInterpolate3(from, to, distance);
+    const btVector3 v0p = tri.corners[0] - point;
+    const btVector3 v1p = tri.corners[1] - point;
+    if (!(v0p.cross(v1p).dot(tri.normal) >= tri.edgeTolerance)) return false;
+    const btVector3 v2p = tri.corners[2] - point;
+    if (!(v1p.cross(v2p).dot(tri.normal) >= tri.edgeTolerance)) return false;
+    if (!(v2p.cross(v0p).dot(tri.normal) >= tri.edgeTolerance)) return false;
+    normal = tri.normal;
+    normal.normalize();
+    if (!(flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) && distA <= btScalar(0)) normal = -normal;
+    fraction = distance;
+    return true;
+}
 
 struct TriangleCollector : btNodeOverlapCallback {
     std::vector<int>* out = nullptr;
@@ -653,7 +667,10 @@ void BulletWorld::SimulateWheels(BodyEntry& b, float dt) {
             }
         }
         wc->spinVelocity_ = spin;
-        wc->spinAngle_ = std::fmod(wc->spinAngle_ + spin * dt * Mathf::Rad2Deg, 360.0f);
+        // fmod is exact and leaves an angle under a turn as it is: only a whole turn or
+        // more pays for the call.
+        const float angle = wc->spinAngle_ + spin * dt * Mathf::Rad2Deg;
+        wc->spinAngle_ = angle > -360.0f && angle < 360.0f ? angle : std::fmod(angle, 360.0f);
     }
 }
 
@@ -695,6 +712,7 @@ float BulletWorld::FreshDistance(ColliderEntry* a, ColliderEntry* b) {
     btCollisionObject* oa = objectOf(a);
     btCollisionObject* ob = objectOf(b);
     if (!oa || !ob) return 1e30f;
+    if (float d; FreshBoxDistance(oa, ob, a, b, d) || FreshBoxDistance(ob, oa, a, b, d)) return d;
     struct Probe : btCollisionWorld::ContactResultCallback {
         ColliderEntry* a;
         ColliderEntry* b;
@@ -711,6 +729,47 @@ float BulletWorld::FreshDistance(ColliderEntry* a, ColliderEntry* b) {
     } probe(a, b);
     world.contactPairTest(oa, ob, probe);
     return probe.deepest;
+}
+
+bool BulletWorld::FreshBoxDistance(const btCollisionObject* body, const btCollisionObject* box, const ColliderEntry* a,
+                                   const ColliderEntry* b, float& distance) {
+    if (body->getUserIndex() != kKindBody || box->getUserIndex() != kKindCollider) return false;
+    const btCollisionShape* shape = body->getCollisionShape();
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE || box->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return false;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (compound->getNumChildShapes() != 1 || compound->getChildShape(0)->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return false;
+    // The probe keeps only points between a and b: the body's one solid and the box.
+    const ColliderEntry* child = EntryOf(body, 0);
+    const auto* other = static_cast<const ColliderEntry*>(box->getUserPointer());
+    distance = 1e30f;
+    if (!((child == a && other == b) || (child == b && other == a))) return true;
+    // What contactPairTest runs for this pair: the compound algorithm places its child
+    // (orgTrans * childTrans), drops it when the bounds are apart, else hands child and
+    // box, in that order, to the box-box detector; every point's depth reaches the probe.
+    const btTransform childPose = body->getWorldTransform() * compound->getChildTransform(0);
+    const auto* childBox = static_cast<const btBoxShape*>(compound->getChildShape(0));
+    const auto* otherBox = static_cast<const btBoxShape*>(box->getCollisionShape());
+    btVector3 min0, max0, min1, max1;
+    childBox->getAabb(childPose, min0, max0);
+    otherBox->getAabb(box->getWorldTransform(), min1, max1);
+    if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return true;
+    struct Deepest : btDiscreteCollisionDetectorInterface::Result {
+        float deepest = 1e30f;
+        void setShapeIdentifiersA(int, int) override {}
+        void setShapeIdentifiersB(int, int) override {}
+        void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+            deepest = std::min(deepest, static_cast<float>(depth));
+        }
+    } result;
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+    input.m_transformA = childPose;
+    input.m_transformB = box->getWorldTransform();
+    btBoxBoxDetector(childBox, otherBox).getClosestPoints(input, result, nullptr);
+    distance = result.deepest;
+    return true;
 }
 
 void BulletWorld::GatherCandidates(std::vector<Candidate>& out) {
@@ -862,6 +921,12 @@ void BulletWorld::RayTestRoad(ColliderEntry& wheel, const btCollisionObject* roa
                 const size_t k = static_cast<size_t>(idx[static_cast<size_t>(t) * 3 + j]) * 3;
                 tri.corners[j] = btVector3(v[k], v[k + 1], v[k + 2]);
             }
+            const btVector3 v10 = tri.corners[1] - tri.corners[0];
+            const btVector3 v20 = tri.corners[2] - tri.corners[0];
+            tri.normal = v10.cross(v20);
+            tri.planeOffset = tri.corners[0].dot(tri.normal);
+            tri.edgeTolerance = tri.normal.length2();
+            tri.edgeTolerance *= btScalar(-0.0001);
             tri.lo = tri.hi = tri.corners[0];
             for (int j = 1; j < 3; ++j) {
                 tri.lo.setMin(tri.corners[j]);
@@ -873,13 +938,21 @@ void BulletWorld::RayTestRoad(ColliderEntry& wheel, const btCollisionObject* roa
             tri.hi += slack;
         }
     }
-    RoadTriangleRay test(from, to, &ray, road);
-    test.m_hitFraction = ray.m_closestHitFraction;
-    for (RoadPiece::Triangle& tri : piece->triangles) {
+    btScalar fraction = ray.m_closestHitFraction;
+    btVector3 normal;
+    const btMatrix3x3& basis = pose.getBasis();
+    for (const RoadPiece::Triangle& tri : piece->triangles) {
         if (tri.hi.x() < lo.x() || tri.lo.x() > hi.x() || tri.hi.z() < lo.z() || tri.lo.z() > hi.z() ||
             tri.hi.y() < lo.y() || tri.lo.y() > hi.y())
             continue;
-        test.processTriangle(tri.corners, 0, tri.index);
+        if (!RayMeetsTriangle(tri, from, to, ray.m_flags, fraction, normal)) continue;
+        // Reported as the world's own ray test reports a mesh hit: normal in world space,
+        // triangle index as shape info.
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = 0;
+        info.m_triangleIndex = tri.index;
+        btCollisionWorld::LocalRayResult hit(road, &info, basis * normal, fraction);
+        fraction = ray.addSingleResult(hit, true);
     }
 }
 

@@ -113,6 +113,10 @@ public:
     // can keep stale points between turned boxes until their world-aligned bounds part,
     // which would hold a trigger "inside" long after the shapes separated.
     float FreshDistance(ColliderEntry* a, ColliderEntry* b);
+    // The same measure for a body of one box against a box collider, the common trigger
+    // pair; false when the pair is of another kind.
+    static bool FreshBoxDistance(const btCollisionObject* body, const btCollisionObject* box, const ColliderEntry* a,
+                                 const ColliderEntry* b, float& distance);
 
     // The pairs with contact points after the step, in manifold order (replaces `out`).
     void GatherCandidates(std::vector<Candidate>& out);

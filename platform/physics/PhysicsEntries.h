@@ -51,6 +51,11 @@ struct BodyEntry;
 struct RoadPiece {
     struct Triangle {
         btVector3 corners[3];
+        // The ray test's own terms of the triangle, formed once: its unnormalised normal
+        // (edge 1 × edge 2), the plane's offset along it, and the edge tolerance.
+        btVector3 normal;
+        btScalar planeOffset = 0;
+        btScalar edgeTolerance = 0;
         btVector3 lo, hi;  // bounds, to pass over the triangles a ray cannot reach
         int index = 0;
     };

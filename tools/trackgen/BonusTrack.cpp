@@ -1,6 +1,7 @@
 #include "tools/trackgen/BonusTrack.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "tools/trackgen/Difficulty.h"
@@ -15,6 +16,22 @@ namespace {
 // They stand across all three lanes at once, so one press of the screen can time all three
 // copies through them.
 constexpr double kHammerPre = 26, kHammerPost = 18;
+
+// The three bonus cars' lanes.
+constexpr float kBonusLanes[3] = {kLaneMiddle, kLaneLeft, kLaneRight};
+
+// The hammer, its speed and the slowest car are the same on every bonus track, and so are
+// the hammer's plans on the three lanes: they are made once.
+const std::array<ObstaclePlan, 3>& HammerPlans() {
+    static const std::array<ObstaclePlan, 3> plans = [] {
+        const ObstacleKind* hammer = FindObstacleKind("Hammer");
+        const SpeedModel slowest = SlowestPlayerCar();
+        std::array<ObstaclePlan, 3> made;
+        for (int i = 0; i < 3; ++i) made[i] = PlanObstacle(*hammer, 1.0f, slowest, slowest, kBonusLanes[i]);
+        return made;
+    }();
+    return plans;
+}
 
 std::vector<Section> BonusLayout(const BonusParams& b, Rng& rng, std::vector<double>& hammers) {
     std::vector<Section> sections;
@@ -92,12 +109,8 @@ TrackReport BuildBonusTrack(int bonusIndex, const std::string& assetsDir) {
 
     // The hammers play at their template's speed from the scene start; each lane's clear
     // windows become that line's hints for the bot (the game rules never read them).
-    const ObstacleKind* hammer = FindObstacleKind("Hammer");
-    const SpeedModel slowest = SlowestPlayerCar();
-    const float offsets[3] = {kLaneMiddle, kLaneLeft, kLaneRight};
-    ObstaclePlan plans[3];
+    const std::array<ObstaclePlan, 3>& plans = HammerPlans();
     for (int i = 0; i < 3; ++i) {
-        plans[i] = PlanObstacle(*hammer, 1.0f, slowest, slowest, offsets[i]);
         if (!plans[i].ok || plans[i].slowdowns > 0) {
             report.error = "bonus track " + std::to_string(bonusIndex) + ": the hammer leaves no clear window at its speed";
             return report;
@@ -106,7 +119,7 @@ TrackReport BuildBonusTrack(int bonusIndex, const std::string& assetsDir) {
 
     // One line per bonus car body; the markers are the line's own children.
     for (int i = 0; i < 3; ++i) {
-        const LaneLine lane(line, stations, offsets[i]);
+        const LaneLine lane(line, stations, kBonusLanes[i]);
         Node& l = root.Child(std::string("Curvay") + kBonusBodies[i]);
         l.Add(Component("Spline"));
         Node& target = l.Child("curvayTarget");
@@ -150,7 +163,7 @@ TrackReport BuildBonusTrack(int bonusIndex, const std::string& assetsDir) {
         bool nearHammer = false;
         for (double h : hammers) nearHammer |= s > h - 12 && s < h + 8;
         if (nearHammer) continue;
-        for (float lane : offsets)
+        for (float lane : kBonusLanes)
             if (rng.Chance(0.55)) gold.children.push_back(Coin(line, s, lane));
     }
 
@@ -165,7 +178,7 @@ TrackReport BuildBonusTrack(int bonusIndex, const std::string& assetsDir) {
     root.children.push_back(Scenery(line, theme, groundY, sceneryRng, theme.name));
 
     const std::string path = assetsDir + "/JiangLiLevel/JiangLi" + std::to_string(bonusIndex) + ".json";
-    if (!WriteFile(path, root.ToJson().Dump())) {
+    if (!WriteFile(path, root.Dump())) {
         report.error = "cannot write " + path;
         return report;
     }

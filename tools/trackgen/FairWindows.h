@@ -52,6 +52,9 @@ struct Windows {
         return false;
     }
     bool empty() const { return begin.empty(); }
+    // While closed at `f`: the lane stays closed for every fraction from `f` up to and
+    // including the returned one (2 when no window opens before the cycle's end).
+    float NextOpening(float f) const;
     float Coverage() const;  // summed width
 };
 
@@ -98,11 +101,24 @@ public:
     // One arrival under the obstacle's advice with `windows` (empty: always "stop").
     Outcome ClosedLoop(const SpeedModel& model, const Windows& windows, float triggerHalfLength, float entryFraction,
                        float entrySpeed, float* finalZ = nullptr, int timingSeed = 0) const;
-    // Driving on without stopping from a position and speed at a cycle fraction.
-    bool OpenLoopClears(const SpeedModel& model, float startZ, float startSpeed, float startFraction,
-                        int timingSeed = 0) const;
+    // A car setting off from `z` at `speed` and driving on without stopping.
+    struct Departure {
+        float z, speed;
+    };
+    // For `phases` cycle fractions k / phases: whether a car leaving at that fraction passes
+    // the moving parts without contact from every one of `departures`.
+    std::vector<char> ClearDepartures(const SpeedModel& model, const std::vector<Departure>& departures,
+                                      int phases) const;
 
 private:
+    // Runs the frames of a held car standing still until the advice may change; returns
+    // the last frame run.
+    int HoldUntilOpen(const Windows& windows, int frame, int maxFrames, float& phase, float& cycle) const;
+    // The frames from `frame` on of a car that no advice reaches any more (past the zone,
+    // no hold outstanding): it speeds up until it is past the parts or touches them.
+    Outcome DriveOn(const SpeedModel& model, int frame, int maxFrames, float fol, float body, float v, float phase,
+                    float cycle, float* finalZ) const;
+
     const ContactMap& contact_;
     PassZone zone_;
     float period_;

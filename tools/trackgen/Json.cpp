@@ -1,7 +1,10 @@
 #include "tools/trackgen/Json.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -27,20 +30,21 @@ Json Json::Number(double v, int decimals) {
     Json j;
     j.kind_ = Kind::Number;
     if (!std::isfinite(v)) v = 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
+    // Fixed notation, rounded as printf's "%.*f" rounds it; room for the largest double.
+    char buf[400];
+    char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr;
+    if (std::find(buf, end, '.') != end) {
+        while (end[-1] == '0') --end;
+        if (end[-1] == '.') --end;
     }
-    if (s == "-0") s = "0";
-    j.text_ = s;
+    if (end - buf == 2 && buf[0] == '-' && buf[1] == '0') j.text_ = "0";
+    else j.text_.assign(buf, end);
     return j;
 }
 
 Json Json::Vec(Vector3 v, int decimals) {
     Json a = Array();
+    a.items_.reserve(3);
     a.Add(Number(v.x, decimals));
     a.Add(Number(v.y, decimals));
     a.Add(Number(v.z, decimals));
@@ -49,12 +53,14 @@ Json Json::Vec(Vector3 v, int decimals) {
 
 Json Json::Floats(const std::vector<float>& values, int decimals) {
     Json a = Array();
+    a.items_.reserve(values.size());
     for (float f : values) a.Add(Number(f, decimals));
     return a;
 }
 
 Json Json::Ints(const std::vector<int>& values) {
     Json a = Array();
+    a.items_.reserve(values.size());
     for (int i : values) a.Add(Json(i));
     return a;
 }
@@ -72,31 +78,33 @@ Json& Json::Add(Json value) {
     return items_.back();
 }
 
-namespace {
-void WriteString(std::string& out, const std::string& s) {
+void WriteJsonString(std::string& out, const std::string& s) {
     out += '"';
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
+    size_t plain = 0;  // start of the characters not yet written
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c != '"' && c != '\\' && c >= 0x20) continue;
+        out.append(s, plain, i - plain);
+        plain = i + 1;
+        if (c < 0x20) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
             out += buf;
         } else {
+            out += '\\';
             out += static_cast<char>(c);
         }
     }
+    out.append(s, plain, std::string::npos);
     out += '"';
 }
-}  // namespace
 
 void Json::Write(std::string& out) const {
     switch (kind_) {
         case Kind::Null: out += "null"; break;
         case Kind::Bool:
         case Kind::Number: out += text_; break;
-        case Kind::String: WriteString(out, text_); break;
+        case Kind::String: WriteJsonString(out, text_); break;
         case Kind::Array:
             out += '[';
             for (size_t i = 0; i < items_.size(); ++i) {
@@ -109,7 +117,7 @@ void Json::Write(std::string& out) const {
             out += '{';
             for (size_t i = 0; i < items_.size(); ++i) {
                 if (i) out += ',';
-                WriteString(out, keys_[i]);
+                WriteJsonString(out, keys_[i]);
                 out += ':';
                 items_[i].Write(out);
             }
@@ -132,18 +140,30 @@ bool MakeParent(const std::string& path) {
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     return !ec;
 }
-}  // namespace
 
-bool WriteFile(const std::string& path, const std::string& text) {
+// A file that already holds these bytes keeps them, and only its time is renewed, as a
+// write would renew it (the build compares times): rewriting a file truncates it and
+// gives back its blocks, which costs more than making most tracks.
+bool WriteData(const std::string& path, const char* data, size_t size) {
     if (!MakeParent(path)) return false;
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) == size && !ec) {
+        std::ifstream in(path, std::ios::binary);
+        std::string old(size, '\0');
+        if (in.read(old.data(), static_cast<std::streamsize>(size)) && std::memcmp(old.data(), data, size) == 0) {
+            std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+            if (!ec) return true;
+        }
+    }
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(text.data(), static_cast<std::streamsize>(text.size()));
+    f.write(data, static_cast<std::streamsize>(size));
     return static_cast<bool>(f);
 }
 
+}  // namespace
+
+bool WriteFile(const std::string& path, const std::string& text) { return WriteData(path, text.data(), text.size()); }
+
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (!MakeParent(path)) return false;
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(f);
+    return WriteData(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }

@@ -42,6 +42,9 @@ private:
     std::vector<Json> items_;
 };
 
+// A JSON string, quoted and escaped.
+void WriteJsonString(std::string& out, const std::string& s);
+
 // Writes a file, creating its folders; false when it cannot.
 bool WriteFile(const std::string& path, const std::string& text);
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

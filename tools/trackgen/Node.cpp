@@ -1,25 +1,78 @@
 #include "tools/trackgen/Node.h"
 
-Json Node::ToJson() const {
-    Json o = Json::Object();
-    if (templatePath.empty() || !name.empty()) o.Set("name", name);
-    if (!templatePath.empty()) o.Set("template", templatePath);
-    if (!tag.empty()) o.Set("tag", tag);
-    if (!active) o.Set("active", false);
-    if (position != Vector3{}) o.Set("position", Json::Vec(position));
-    if (euler != Vector3{}) o.Set("rotation", Json::Vec(euler));
-    if (scale != Vector3{1, 1, 1}) o.Set("scale", Json::Vec(scale));
-    if (!components.empty()) {
-        Json a = Json::Array();
-        for (const Json& c : components) a.Add(c);
-        o.Set("components", std::move(a));
+namespace {
+
+void WriteVec(std::string& out, Vector3 v) {
+    out += '[';
+    Json::Number(v.x, 3).Write(out);
+    out += ',';
+    Json::Number(v.y, 3).Write(out);
+    out += ',';
+    Json::Number(v.z, 3).Write(out);
+    out += ']';
+}
+
+}  // namespace
+
+// Written straight out, without building the object's JSON tree first: a track is tens of
+// thousands of objects.
+void Node::Write(std::string& out) const {
+    out += '{';
+    bool first = true;
+    auto key = [&](const char* k) {
+        if (!first) out += ',';
+        first = false;
+        WriteJsonString(out, k);
+        out += ':';
+    };
+    if (templatePath.empty() || !name.empty()) {
+        key("name");
+        WriteJsonString(out, name);
     }
-    if (!children.empty()) {
-        Json a = Json::Array();
-        for (const Node& c : children) a.Add(c.ToJson());
-        o.Set("children", std::move(a));
+    if (!templatePath.empty()) {
+        key("template");
+        WriteJsonString(out, templatePath);
     }
-    return o;
+    if (!tag.empty()) {
+        key("tag");
+        WriteJsonString(out, tag);
+    }
+    if (!active) {
+        key("active");
+        out += "false";
+    }
+    if (position != Vector3{}) {
+        key("position");
+        WriteVec(out, position);
+    }
+    if (euler != Vector3{}) {
+        key("rotation");
+        WriteVec(out, euler);
+    }
+    if (scale != Vector3{1, 1, 1}) {
+        key("scale");
+        WriteVec(out, scale);
+    }
+    auto list = [&](const char* k, const auto& items) {  // components or children
+        if (items.empty()) return;
+        key(k);
+        out += '[';
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i) out += ',';
+            items[i].Write(out);
+        }
+        out += ']';
+    };
+    list("components", components);
+    list("children", children);
+    out += '}';
+}
+
+std::string Node::Dump() const {
+    std::string out;
+    Write(out);
+    out += '\n';
+    return out;
 }
 
 Json Component(const char* type) {

@@ -26,7 +26,9 @@ struct Node {
         components.push_back(std::move(component));
         return *this;
     }
-    Json ToJson() const;
+    // The engine's JSON object form, compact, as Json::Dump writes it.
+    void Write(std::string& out) const;
+    std::string Dump() const;
 };
 
 // {"type": type}

@@ -450,7 +450,7 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     root.children.push_back(Scenery(line, theme, groundY, sceneryRng, theme.name, 10 - 2 * 22));
 
     const std::string path = assetsDir + "/LevelDesign/Track" + std::to_string(raceIndex) + ".json";
-    std::string text = root.ToJson().Dump();
+    std::string text = root.Dump();
     if (!WriteFile(path, text)) {
         report.error = "cannot write " + path;
         return report;

@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/backends/core/SdlInitLock.h"
 #include "platform/core/Debug.h"
 
 namespace {
@@ -27,6 +28,7 @@ public:
         Mix_HaltChannel(-1);
         for (auto& [clip, chunk] : chunks_)
             if (chunk) Mix_FreeChunk(chunk);
+        SdlInitLock lock;
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -108,6 +110,7 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice() {
+    SdlInitLock lock;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Debug::LogError(std::string("Audio: no sound device, playing silently: ") + SDL_GetError());
         return nullptr;

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "platform/audio/HapticDevice.h"
+#include "platform/backends/core/SdlInitLock.h"
 
 namespace {
 
@@ -9,10 +10,14 @@ constexpr Uint32 kPulseMs = 300;    // a phone's default notification buzz is ab
 
 class SdlHapticDevice final : public HapticDevice {
 public:
-    SdlHapticDevice() { ready_ = SDL_InitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER) == 0; }
+    SdlHapticDevice() {
+        SdlInitLock lock;
+        ready_ = SDL_InitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER) == 0;
+    }
 
     ~SdlHapticDevice() override {
         Close();
+        SdlInitLock lock;
         if (ready_) SDL_QuitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
     }
 

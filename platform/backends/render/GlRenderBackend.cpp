@@ -18,8 +18,9 @@ GlRenderBackend::~GlRenderBackend() {
 }
 
 void GlRenderBackend::Render(Scene& scene, int width, int height) {
-    // The first frame shows sooner with only its own part of the warm-up done.
-    if (framesRendered_++ == 1) renderer_->WarmUpRest();
+    // The first frame shows sooner with only its own part of the warm-up done; the rest
+    // follows a part a frame.
+    if (framesRendered_++ >= 1 && warming_) warming_ = renderer_->WarmUpNext();
     DrawScene(scene, width, height);
     if (!keepNext_) return;
     // Read back before the window presents it: after the swap the back buffer is undefined.

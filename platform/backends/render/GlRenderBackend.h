@@ -34,6 +34,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     RenderFrame frame_;
     int framesRendered_ = 0;
+    bool warming_ = true;  // parts of the driver's warm-up still to draw
     bool keepNext_ = false;
     int keptFrame_ = -1;  // framesRendered_ when kept_ was read back
     int keptWidth_ = 0, keptHeight_ = 0;

@@ -481,20 +481,16 @@ public:
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
         glBindVertexArray(0);
 
-        // The mesh variants are linked as the warm-up first draws them.
-        WarmUp(GlWarmUp::Part::FirstScreen);
-        if (!meshError_.empty()) {
-            error = meshError_;
-            return false;
-        }
+        WarmUpNext();
         return true;
     }
 
 
-    void WarmUpRest() override {
-        if (restWarmed_) return;
-        restWarmed_ = true;
-        WarmUp(GlWarmUp::Part::Rest);
+    // The mesh variants are linked as the warm-up first draws them.
+    bool WarmUpNext() override {
+        if (warmedParts_ >= GlWarmUp::kParts) return false;
+        WarmUp(static_cast<GlWarmUp::Part>(warmedParts_));
+        return ++warmedParts_ < GlWarmUp::kParts;
     }
 
     // Draws frames of every kind in `part` once, so the driver compiles its code for them now.
@@ -545,7 +541,7 @@ public:
         // The sun's shadows belong to the first screen camera lit by the scene.
         sunShadow_ = {};
         for (const RenderPass& pass : frame.passes)
-            if (!pass.view.target && !pass.ownLighting) {
+            if (!pass.view.target && !pass.ownLighting && !screenCovered_) {
                 DrawShadowMap(frame, pass);
                 break;
             }
@@ -555,6 +551,13 @@ public:
         for (size_t i = 0; i < frame.passes.size(); ++i) {
             const RenderPass& pass = frame.passes[i];
             const RenderTexture* target = pass.view.target;
+            // Under an opaque screen (a loading screen) nobody sees the screen's cameras:
+            // their meshes and pictures are only sent, so the frame that shows them does
+            // not pay for that.
+            if (!target && screenCovered_) {
+                UploadPass(pass);
+                continue;
+            }
             // The first camera of each target clears it whatever its flags say.
             bool first = i == 0 || frame.passes[i - 1].view.target != target;
             if (target) {
@@ -593,6 +596,7 @@ public:
         }
         DrawOverlay(frame);
         glBindVertexArray(0);
+        stats_.uploads = uploads_.TakeSentCount();
     }
 
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override {
@@ -673,7 +677,6 @@ private:
         if (p.id) glDeleteProgram(p.id);
         p.id = 0;
         meshRefused_[variant] = true;
-        if (meshError_.empty()) meshError_ = error;
         Debug::LogError("GL renderer: mesh shader variant " + std::to_string(variant) + " refused, its meshes are not drawn: " +
                         error);
         return nullptr;
@@ -1006,13 +1009,26 @@ private:
 
     // Vertices of the overlay's opaque quads, as two triangles each with the overlay's own
     // corners and diagonal; uploaded only when they change.
+    // What drawing the pass would have sent to the GPU, without drawing it.
+    void UploadPass(const RenderPass& pass) {
+        for (const std::vector<DrawItem>* items : {&pass.opaque, &pass.transparent})
+            for (const DrawItem& d : *items) {
+                uploads_.MeshFor(*d.mesh);
+                if (d.material->texture) uploads_.TextureFor(d.material->texture);
+            }
+    }
+
     void PrepareOverlayMask(const RenderFrame& frame) {
         maskScratch_.clear();
         maskScreen_[0] = static_cast<float>(std::max(frame.width, 1));
         maskScreen_[1] = static_cast<float>(std::max(frame.height, 1));
+        screenCovered_ = false;
         for (const OverlayQuad& q : frame.overlay) {
             if (q.x1 == q.x0 || q.y1 == q.y0 || (q.texture && uploads_.IsTarget(q.texture)) || !opacity_.IsOpaque(q)) continue;
             maskScratch_.insert(maskScratch_.end(), {q.x0, q.y0, q.x1, q.y0, q.x1, q.y1, q.x0, q.y0, q.x1, q.y1, q.x0, q.y1});
+            if (std::min(q.x0, q.x1) <= 0 && std::min(q.y0, q.y1) <= 0 && std::max(q.x0, q.x1) >= static_cast<float>(frame.width) &&
+                std::max(q.y0, q.y1) >= static_cast<float>(frame.height))
+                screenCovered_ = true;
         }
         maskVertices_ = static_cast<GLsizei>(maskScratch_.size() / 2);
         if (maskScratch_ == maskUploaded_) return;
@@ -1075,7 +1091,6 @@ private:
     Program shadow_, particle_, overlay_, overlayMask_, depth_, sky_;
     Program meshPrograms_[kMeshVariants];
     bool meshRefused_[kMeshVariants]{};
-    std::string meshError_;  // the first refusal, for Create
     std::vector<const DrawItem*> byVariant_[kMeshVariants];
     struct VariantRun {
         unsigned variant;
@@ -1110,7 +1125,8 @@ private:
     GLsizei maskVertices_ = 0;
     float maskScreen_[2] = {1, 1};
     std::vector<float> maskScratch_, maskUploaded_;
-    bool restWarmed_ = false;
+    int warmedParts_ = GlWarmUp::FirstScreen;  // the parts drawn so far
+    bool screenCovered_ = false;  // an opaque overlay quad covers the whole screen this frame
     Stats stats_;
 };
 

@@ -16,6 +16,7 @@ public:
         int particles = 0;
         int shadowCasters = 0;    // drawn into the sun's shadow map
         int shadowReceivers = 0;  // drawn with the shader that looks the map up
+        int uploads = 0;          // meshes and pictures sent to the GPU
     };
 
     // Null, with the reason in `error`, when the context lacks what the renderer needs.
@@ -23,9 +24,9 @@ public:
     virtual ~GlRenderer() = default;
 
     virtual void Draw(const RenderFrame& frame) = 0;
-    // Warms the driver for what the first frame did not need; call once that frame is on
-    // screen (later calls do nothing).
-    virtual void WarmUpRest() = 0;
+    // Warms the driver for the next part of what the first frame did not need; call once a
+    // frame after that one is on screen. False once everything is warm (later calls do nothing).
+    virtual bool WarmUpNext() = 0;
     // Reads the current back buffer, rows top to bottom, RGBA8.
     virtual bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
     virtual const Stats& stats() const = 0;

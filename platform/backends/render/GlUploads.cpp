@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "platform/core/Debug.h"
 #include "platform/render/Mesh.h"
@@ -71,6 +72,8 @@ void GlUploads::FreeTarget(GpuTarget& t) {
     glDeleteRenderbuffers(1, &t.depth);
     t = {};
 }
+
+int GlUploads::TakeSentCount() { return std::exchange(sent_, 0); }
 
 bool GlUploads::IsTarget(const Texture2D* tex) const { return tex && targets_.count(tex->uid()); }
 
@@ -181,6 +184,7 @@ GlUploads::GpuMesh& GlUploads::MeshFor(const Mesh& mesh) {
     g.indexCount = static_cast<GLsizei>(indices.size());
     g.version = mesh.version();
     mesh.MarkUploaded();
+    ++sent_;
     return g;
 }
 
@@ -251,6 +255,7 @@ GLuint GlUploads::TextureFor(const Texture2D* tex) {
     }
     g.version = tex->version();
     tex->MarkUploaded();
+    ++sent_;
     return g.id;
 }
 

@@ -38,6 +38,8 @@ public:
     bool BindTarget(const RenderTexture& rt);
     // A camera's picture (first row at the bottom, unlike uploaded images).
     bool IsTarget(const Texture2D* tex) const;
+    // Meshes and pictures sent (whole or in part) since the last call.
+    int TakeSentCount();
 
 private:
     struct GpuTexture {
@@ -64,4 +66,5 @@ private:
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::unordered_map<uint64_t, GpuTarget> targets_;
+    int sent_ = 0;
 };

@@ -26,6 +26,13 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
     glass_.unlit = true;
 
     frame_.width = frame_.height = 8;
+    for (const Texture2D* t : std::initializer_list<const Texture2D*>{nullptr, &plain_, &sprite_, &glyphs_}) {
+        OverlayQuad q;
+        q.x1 = q.y1 = 4;
+        q.texture = t;
+        frame_.overlay.push_back(q);
+    }
+    if (part == FirstScreen) return;
     RenderPass pass;
     pass.view.clearFlags = 3;  // the sky
     pass.view.position = {0, 2, -6};
@@ -33,8 +40,8 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
     std::memcpy(pass.view.viewProjection, glm::value_ptr(vp), sizeof pass.view.viewProjection);
     // Each material once in the sun shadow map's cover and once far outside it, so the
     // variants with and without the map's lookup are compiled.
-    auto add = [&](const Material& m, std::vector<DrawItem>& to) {
-        for (const float x : {0.0f, 200.0f}) {
+    auto add = [&](const Material& m, std::vector<DrawItem>& to, std::initializer_list<float> xs = {0.0f, 200.0f}) {
+        for (const float x : xs) {
             DrawItem d;
             d.mesh = &box_;
             d.material = &m;
@@ -45,19 +52,30 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
             to.push_back(d);
         }
     };
-    if (part == Part::Rest) {
-        add(glass_, pass.transparent);
-        frame_.passes.push_back(pass);
-        frame_.particles.push_back({});
-        return;
+    switch (part) {
+        case Sky:
+            break;  // the sky and the overlay's opaque quads in depth, under an empty view
+        case ShadowedMeshes:
+            // The lit ones cast into the shadow map, which is drawn too.
+            add(flat_, pass.opaque, {0.0f});
+            break;
+        case FlatMeshes:
+            add(flat_, pass.opaque, {200.0f});
+            break;
+        case SmoothMeshes:
+            add(smooth_, pass.opaque);
+            break;
+        case UnlitMeshes:
+            add(unlit_, pass.opaque);
+            frame_.shadows.push_back({});
+            break;
+        case BannerMeshes:
+            add(banner_, pass.opaque);
+            break;
+        default:
+            add(glass_, pass.transparent);
+            frame_.particles.push_back({});
+            break;
     }
-    for (const Material* m : {&flat_, &smooth_, &unlit_, &banner_}) add(*m, pass.opaque);
     frame_.passes.push_back(pass);
-    frame_.shadows.push_back({});
-    for (const Texture2D* t : std::initializer_list<const Texture2D*>{nullptr, &plain_, &sprite_, &glyphs_}) {
-        OverlayQuad q;
-        q.x1 = q.y1 = 4;
-        q.texture = t;
-        frame_.overlay.push_back(q);
-    }
 }

@@ -5,14 +5,15 @@
 #include "platform/render/Texture2D.h"
 
 // A software driver compiles each combination of shader, blending, depth and sampler state
-// when it is first drawn: tens of milliseconds each. These are tiny frames of every kind
-// the game draws; drawing them while loading moves all of that out of the game's frames.
-// The first part holds what a menu screen draws and is drawn before the first frame; the
-// rest (blended meshes, particles) only races need, so it waits until the first frame is
-// on screen.
+// when it is first drawn: several milliseconds each. These are tiny frames of every kind
+// the game draws; drawing them ahead moves all of that out of the game's frames. The first
+// part holds what the first screen draws (the home screen and the loading screen are
+// overlay only: the 3D view under them is covered) and is drawn before the first frame;
+// the others follow one a frame, while the home or the loading screen shows. A part is
+// one or two of the driver's compiles, so none of those frames stalls.
 class GlWarmUp {
 public:
-    enum class Part { FirstScreen, Rest };
+    enum Part { FirstScreen, Sky, ShadowedMeshes, FlatMeshes, SmoothMeshes, UnlitMeshes, BannerMeshes, Effects, kParts };
     explicit GlWarmUp(Part part);
     GlWarmUp(const GlWarmUp&) = delete;
     GlWarmUp& operator=(const GlWarmUp&) = delete;

@@ -74,6 +74,47 @@ TEST(PassPlannerMaths, ClearWindowsAndTheWaitBeforeThem) {
     EXPECT_EQ(PassPlanner::PlanRelease(m, 0, 20, gate, nullptr, 0.02f, 1.0f / 60, 4), -1) << "never clear";
 }
 
+// A plan is the first trial release that crosses both strips clear, whatever windows the
+// planner keeps between its trials: checked against Clear asked afresh for each trial,
+// over strips whose phase crosses cycle ends while the trials run.
+TEST(PassPlannerMaths, PlanIsTheFirstReleaseClearOfBothStrips) {
+    const PassPlanner::DriveModel m{19, 40, 40};
+    const float step = 1.0f / 60, margin = 0.02f, horizon = 6;
+    struct Case {
+        float v0, phaseFirst, rateFirst, phaseSecond, rateSecond;
+    };
+    const Case cases[] = {
+        {19, 0.0f, 1.0f, 0.3f, 0.5f}, {19, 0.95f, 1.3f, 0.1f, 2.0f}, {8, 2.7f, 0.7f, 5.2f, 1.1f},
+        {0, 0.4f, 2.5f, 0.9f, 0.25f}, {19, 7.85f, 0.9f, 3.5f, 1.7f}, {19, 0.2f, 0.6f, 0.6f, 0.6f},
+        {12, 0.45f, 1.9f, 0.05f, 1.2f}, {19, 0.7f, 0.35f, 0.2f, 0.8f},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        PassPlanner::Strip first, second;
+        first.distanceIn = 30;
+        first.distanceOut = 33;
+        first.begin = {0.6f, 0.0f};  // one window across the cycle's end, given as two
+        first.end = {1.0f, 0.3f};
+        first.phaseNow = c.phaseFirst;
+        first.phaseRate = c.rateFirst;
+        second.distanceIn = 38;
+        second.distanceOut = 40;
+        second.begin = {0.55f, 0.0f};
+        second.end = {1.0f, 0.45f};
+        second.phaseNow = c.phaseSecond;
+        second.phaseRate = c.rateSecond;
+        float expected = -1;
+        for (float release = 0; release <= horizon && expected < 0; release += step) {
+            const auto clear = [&](const PassPlanner::Strip& s) {
+                return PassPlanner::Clear(s, PassPlanner::TimeToReach(m, 0, c.v0, release, s.distanceIn),
+                                          PassPlanner::TimeToReach(m, 0, c.v0, release, s.distanceOut), margin);
+            };
+            if (clear(first) && clear(second)) expected = release;
+        }
+        EXPECT_EQ(PassPlanner::PlanRelease(m, 0, c.v0, first, &second, margin, step, horizon), expected) << i;
+    }
+}
+
 class DevEntryTest : public RaceTest {
 protected:
     // The real race scene on a test track with two gates.

@@ -154,3 +154,63 @@ TEST_F(EngineTest, RoadMeshCarriesABody) {
     EXPECT_EQ(hit.collider->gameObject()->name, "Road");
     StopEngine();  // before the mesh goes
 }
+
+// Wheels over a road mesh test only the triangles near them, with the ray test of their
+// own: they must meet the ground the world's ray meets there, on every triangle, on
+// shared edges and on triangles laid the other way round (their normal still faces the
+// wheel), with the road placed and turned away from the origin.
+TEST_F(EngineTest, WheelsOnARoadMeshMeetTheGroundTheWorldsRayMeets) {
+    // A 24 x 24 m field of 1.5 m quads, pitched and rolled a little per quad, every third
+    // quad wound the other way.
+    auto road = std::make_unique<Mesh>();
+    constexpr int kQuads = 16;
+    constexpr float kStep = 1.5f;
+    auto height = [](int i, int j) { return 0.04f * static_cast<float>((i * 7 + j * 3) % 5) + 0.01f * static_cast<float>(j); };
+    for (int j = 0; j <= kQuads; ++j)
+        for (int i = 0; i <= kQuads; ++i)
+            road->vertices.push_back({(static_cast<float>(i) - kQuads / 2) * kStep, height(i, j), (static_cast<float>(j) - kQuads / 2) * kStep});
+    for (int j = 0; j < kQuads; ++j)
+        for (int i = 0; i < kQuads; ++i) {
+            const uint32_t a = static_cast<uint32_t>(j * (kQuads + 1) + i), b = a + 1, c = a + kQuads + 1, d = c + 1;
+            if ((i + j) % 3 == 0) road->triangles.insert(road->triangles.end(), {a, b, d, a, d, c});
+            else road->triangles.insert(road->triangles.end(), {a, d, b, a, c, d});
+        }
+    LoadSceneJson(R"({"objects": [
+        {"name": "Road", "position": [5, -0.2, -3], "rotation": [0, 30, 0], "components": [{"type": "MeshCollider"}]},
+        {"name": "Car", "position": [0, 0.3, -9], "rotation": [0, 7, 0], "components": [
+            {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "center": [0, 0.4, 0], "size": [1.6, 0.4, 3.6]}],
+         "children": [
+            {"name": "FL", "position": [-0.8, 0, 1.2], "components": [{"type": "WheelCollider", "radius": 0.35}]},
+            {"name": "FR", "position": [0.8, 0, 1.2], "components": [{"type": "WheelCollider", "radius": 0.35}]},
+            {"name": "RL", "position": [-0.8, 0, -1.2], "components": [{"type": "WheelCollider", "radius": 0.35}]},
+            {"name": "RR", "position": [0.8, 0, -1.2], "components": [{"type": "WheelCollider", "radius": 0.35}]}]}]})");
+    Find("Road")->GetComponent<MeshCollider>()->sharedMesh = road.get();
+    GameObject* car = Find("Car");
+    std::vector<WheelCollider*> wheels;
+    for (const char* n : {"FL", "FR", "RL", "RR"}) wheels.push_back(Find(std::string("Car/") + n)->GetComponent<WheelCollider>());
+    StepSeconds(0.05);  // the first physics steps
+    int grounded = 0;
+    // Across the field at a slant, 0.37 m a step: the wheels cross quads and edges, and
+    // the pieces of road they keep are taken again and again.
+    for (int i = 0; i < 40; ++i) {
+        car->transform()->Translate({0.05f, 0, 0.37f});
+        Step();
+        for (WheelCollider* w : wheels) {
+            SCOPED_TRACE(w->gameObject()->name + " at step " + std::to_string(i));
+            WheelHit hit;
+            if (!w->GetGroundHit(hit)) continue;
+            ++grounded;
+            ASSERT_TRUE(hit.collider);
+            EXPECT_EQ(hit.collider->gameObject()->name, "Road");
+            RaycastHit world;
+            // From just above the ground, below the car's own box.
+            ASSERT_TRUE(Physics::Raycast(hit.point + Vector3::up() * 0.1f, Vector3::down(), world, 0.2f));
+            EXPECT_EQ(world.collider, hit.collider);
+            EXPECT_NEAR(Vector3::Distance(world.point, hit.point), 0, 1e-4f);
+            EXPECT_NEAR(Vector3::Distance(world.normal, hit.normal), 0, 1e-4f);
+            EXPECT_GT(hit.normal.y, 0.99f);  // faces the wheel, whatever the winding
+        }
+    }
+    EXPECT_EQ(grounded, 160);  // every wheel on the field at every step
+    StopEngine();  // before the mesh goes
+}

@@ -10,6 +10,7 @@
 #include "platform/core/JsonValue.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderFrame.h"
@@ -473,6 +474,90 @@ TEST_F(WindowedRenderTest, SceneShowsThroughEveryOverlayQuadThatIsNotOpaque) {
         SCOPED_TRACE(c.what);
         const std::vector<int> got = at(c.x, c.y);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.rgb[k], 1);
+    }
+}
+
+// The driver's warm-up goes on a part a frame after the first and is over within a few
+// frames; the frames it ran in show only what they draw.
+TEST_F(WindowedRenderTest, WarmUpIsOverWithinTheFirstFramesAndLeavesNoTraceInThem) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": "#336699"}]}
+    ]})");
+    const std::string path = userDir_->path() + "/frame.png";
+    for (int frame = 1; frame <= 8; ++frame) {
+        SCOPED_TRACE(frame);
+        engine().renderer().KeepNextFrame();
+        Step(1);
+        ASSERT_TRUE(engine().renderer().Screenshot(path));
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Texture2D shot;
+        std::string error;
+        ASSERT_TRUE(Texture2D::Decode(bytes, shot, error)) << error;
+        // The warm-up draws into the bottom-left corner.
+        for (auto [x, y] : {std::pair{2, 317}, std::pair{90, 160}, std::pair{179, 0}}) {
+            const Color c = shot.GetPixel(x, y);
+            EXPECT_NEAR(c.r, 0x33 / 255.0f, 0.01f);
+            EXPECT_NEAR(c.g, 0x66 / 255.0f, 0.01f);
+            EXPECT_NEAR(c.b, 0x99 / 255.0f, 0.01f);
+        }
+    }
+    EXPECT_FALSE(gl_->gl().WarmUpNext()) << "every part drawn by the eighth frame";
+}
+
+// A loading screen over the whole screen hides the 3D view: it is not drawn, but what it
+// shows is sent to the GPU then, so the frame that uncovers it draws without uploads.
+TEST_F(WindowedRenderTest, ScreenWhollyCoveredDrawsNoSceneButSendsItsMeshesAndPictures) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+      {"name": "Box", "position": [0, 0, 4], "components": [{"type": "MeshFilter", "primitive": "box"}, {"type": "MeshRenderer"}]}
+    ]})");
+    Texture2D red(2, 2, Color::red());
+    Material painted("Painted");
+    painted.unlit = true;
+    painted.texture = &red;
+    FindComponent<MeshRenderer>("Box")->material = &painted;
+    Step(1);
+    RenderFrame frame;
+    RenderFrameBuilder::Build(engine().scene(), 180, 320, frame);
+    ASSERT_FALSE(frame.passes.empty());
+    // Fresh copies of the box's mesh and picture: the step above sent the originals.
+    Mesh mesh = *frame.passes[0].opaque.at(0).mesh;
+    Texture2D picture(2, 2, Color::red());
+    Material fresh("Fresh");
+    fresh.unlit = true;
+    fresh.texture = &picture;
+    for (DrawItem& d : frame.passes[0].opaque) d.mesh = &mesh, d.material = &fresh;
+
+    auto cover = [](float x0, float y0, float x1, float y1, Color c) {
+        OverlayQuad q;
+        q.x0 = x0, q.y0 = y0, q.x1 = x1, q.y1 = y1;
+        q.color = c;
+        return q;
+    };
+    struct Case {
+        const char* what;
+        std::vector<OverlayQuad> overlay;
+        bool sceneDrawn;
+        int uploads;
+        std::vector<int> centre;
+    };
+    const Color blue{0, 0, 1, 1};
+    for (const Case& c : {
+             Case{"opaque over the whole screen", {cover(0, 0, 180, 320, blue)}, false, 2, {0, 0, 255}},
+             Case{"already sent", {cover(-5, -5, 200, 400, blue)}, false, 0, {0, 0, 255}},
+             Case{"a row left uncovered", {cover(0, 1, 180, 320, blue)}, true, 0, {0, 0, 255}},
+             Case{"translucent", {cover(0, 0, 180, 320, Color{0, 0, 1, 0.5f})}, true, 0, {128, 0, 128}},
+             Case{"no overlay", {}, true, 0, {255, 0, 0}},
+         }) {
+        SCOPED_TRACE(c.what);
+        frame.overlay = c.overlay;
+        DrawAndRead(frame);
+        const GlRenderer::Stats& stats = gl_->gl().stats();
+        EXPECT_EQ(stats.instances > 0, c.sceneDrawn);
+        EXPECT_EQ(stats.uploads, c.uploads);
+        const std::vector<int> got = Rgb(90, 160);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.centre[k], 1);
     }
 }
 
