@@ -232,8 +232,10 @@ void main() {
     float up = clamp(ray.y, 0.0, 1.0);
     vec3 sky = mix(uHorizon, uZenith, sqrt(up));
     float toSun = max(dot(ray, -uSunDir), 0.0);
-    // A wide warm glow, a tight halo and a crisp disc about 2.5 degrees across.
-    sky += uSunColor * (0.22 * pow(toSun, 10.0) + 0.45 * pow(toSun, 160.0));
+    // A wide warm glow, a tight halo and a crisp disc about 2.5 degrees across. The powers
+    // by squaring: a software driver's pow is an exp and a log for every pixel of sky.
+    float p2 = toSun * toSun, p4 = p2 * p2, p10 = p4 * p4 * p2, p20 = p10 * p10, p80 = p20 * p20 * p20 * p20;
+    sky += uSunColor * (0.22 * p10 + 0.45 * p80 * p80);
     sky = mix(sky, vec3(1.0, 0.98, 0.92), smoothstep(0.99965, 0.99978, toSun));
     oColor = vec4(sky, 1.0);
 }
