@@ -618,6 +618,7 @@ public:
         DrawOverlay(frame);
         glBindVertexArray(0);
         stats_.uploads = uploads_.TakeSentCount();
+        stats_.sceneCovered = screenCovered_;
     }
 
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override {

@@ -603,6 +603,7 @@ TEST_F(WindowedRenderTest, ScreenWhollyCoveredDrawsNoSceneButSendsItsMeshesAndPi
         DrawAndRead(frame);
         const GlRenderer::Stats& stats = gl_->gl().stats();
         EXPECT_EQ(stats.instances > 0, c.sceneDrawn);
+        EXPECT_EQ(stats.sceneCovered, !c.sceneDrawn);
         EXPECT_EQ(stats.uploads, c.uploads);
         const std::vector<int> got = Rgb(90, 160);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.centre[k], 1);
