@@ -2,14 +2,27 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "platform/core/JsonValue.h"
 
 namespace {
 // The full parser's limit: a container opened inside 256 others is refused.
 constexpr size_t kMaxDepth = 256;
-constexpr size_t kFirstMembers = 4, kFirstItems = 4;
+
+// The elements from `first` on, moved into a vector of exactly their number.
+template <typename T>
+std::vector<T> TakeFrom(std::vector<T>& stack, size_t first) {
+    std::vector<T> out(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(first)),
+                       std::make_move_iterator(stack.end()));
+    stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+    return out;
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -79,45 +92,62 @@ bool JsonReader::Elements(char close, ReadOne readOne) {
     }
 }
 
+// The value of element `at` of an open container's list. A nested container adds its own
+// elements to the list while it is read, which may move the list: it is read aside first.
+template <typename List>
+bool JsonReader::Element(List& list, size_t at, size_t depth) {
+    auto slot = [&]() -> JsonValue& {
+        if constexpr (std::is_same_v<List, std::vector<JsonValue>>) return list[at];
+        else return list[at].second;
+    };
+    if (p_ < end_ && (*p_ == '{' || *p_ == '[')) {
+        JsonValue nested;
+        if (!Value(nested, depth)) return false;
+        slot() = std::move(nested);
+        return true;
+    }
+    return Value(slot(), depth);
+}
+
 bool JsonReader::Value(JsonValue& out, size_t depth) {
     if (p_ >= end_) return false;
     switch (*p_) {
         case '{': {
             if (depth >= kMaxDepth) return false;
             ++p_;
-            out.type_ = JsonValue::Type::Object;
-            auto& members = out.members_;
-            return Elements('}', [&] {
-                // Room for a typical object, so most are allocated once, not once per doubling.
-                if (members.empty()) members.reserve(kFirstMembers);
+            const size_t first = members_.size();
+            const bool ok = Elements('}', [&] {
                 if (p_ >= end_ || *p_ != '"') return false;
-                auto& member = members.emplace_back();
-                if (!String(member.first)) return false;
+                const size_t at = members_.size();
+                if (!String(members_.emplace_back().first)) return false;
                 SkipSpace();
                 if (p_ >= end_ || *p_ != ':') return false;
                 ++p_;
                 SkipSpace();
-                return Value(member.second, depth + 1);
+                return Element(members_, at, depth + 1);
             });
+            if (ok) out.v_ = TakeFrom(members_, first);
+            return ok;
         }
         case '[': {
             if (depth >= kMaxDepth) return false;
             ++p_;
-            out.type_ = JsonValue::Type::Array;
-            auto& items = out.items_;
-            return Elements(']', [&] {
-                if (items.empty()) items.reserve(kFirstItems);  // a vector's three numbers fit
-                return Value(items.emplace_back(), depth + 1);
+            const size_t first = items_.size();
+            const bool ok = Elements(']', [&] {
+                const size_t at = items_.size();
+                items_.emplace_back();
+                return Element(items_, at, depth + 1);
             });
+            if (ok) out.v_ = TakeFrom(items_, first);
+            return ok;
         }
         case '"':
-            out.type_ = JsonValue::Type::String;
-            return String(out.string_);
+            return String(out.v_.emplace<std::string>());
         case 't':
-            out = JsonValue::MakeBool(true);
+            out.v_ = true;
             return Literal("true");
         case 'f':
-            out = JsonValue::MakeBool(false);
+            out.v_ = false;
             return Literal("false");
         case 'n':
             return Literal("null");
@@ -154,7 +184,7 @@ bool JsonReader::Number(JsonValue& out) {
     if (integral) {
         int64_t i = 0;
         if (auto r = std::from_chars(start, p_, i); r.ec == std::errc() && r.ptr == p_) {
-            out = JsonValue::MakeInteger(i);
+            out.v_ = i;
             return true;
         }
     }
@@ -163,7 +193,7 @@ bool JsonReader::Number(JsonValue& out) {
     double d = 0;
     auto r = std::from_chars(start, p_, d);
     if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
-    out = JsonValue::MakeNumber(d);
+    out.v_ = d;
     return true;
 }
 

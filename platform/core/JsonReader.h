@@ -1,7 +1,9 @@
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
-class JsonValue;
+#include "platform/core/JsonValue.h"
 
 // The quick path of JsonValue::Parse: one pass over well-formed text straight into the
 // tree, with no token buffer and no virtual calls. It takes exactly what the full parser
@@ -17,6 +19,8 @@ private:
     bool Value(JsonValue& out, size_t depth);
     template <typename ReadOne>
     bool Elements(char close, ReadOne readOne);
+    template <typename List>
+    bool Element(List& list, size_t at, size_t depth);
     bool String(std::string& out);
     bool Number(JsonValue& out);
     bool Literal(std::string_view word);
@@ -25,4 +29,8 @@ private:
 
     const char* p_;
     const char* end_;
+    // Elements of the containers still open, innermost last: a container is given a vector
+    // of exactly its size when it closes, so a loaded document keeps no spare capacity.
+    std::vector<JsonValue> items_;
+    std::vector<JsonValue::Member> members_;
 };

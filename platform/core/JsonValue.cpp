@@ -54,7 +54,7 @@ public:
         return true;
     }
     bool key(string_t& k) override {
-        stack_.back()->members_.emplace_back(std::move(k), JsonValue{});
+        stack_.back()->MutableMembers().emplace_back(std::move(k), JsonValue{});
         return true;
     }
     bool end_object() override { stack_.pop_back(); return true; }
@@ -80,17 +80,19 @@ private:
     }
     // Places a value in its container; containers stay on the stack until closed.
     bool Put(JsonValue v) {
-        bool container = v.type_ == JsonValue::Type::Object || v.type_ == JsonValue::Type::Array;
+        bool container = v.isObject() || v.isArray();
         JsonValue* slot;
         if (stack_.empty()) {
             root = std::move(v);
             slot = &root;
-        } else if (JsonValue* top = stack_.back(); top->type_ == JsonValue::Type::Array) {
-            top->items_.push_back(std::move(v));
-            slot = &top->items_.back();
+        } else if (JsonValue* top = stack_.back(); top->isArray()) {
+            auto& items = top->MutableItems();
+            items.push_back(std::move(v));
+            slot = &items.back();
         } else {
-            top->members_.back().second = std::move(v);
-            slot = &top->members_.back().second;
+            auto& member = top->MutableMembers().back();
+            member.second = std::move(v);
+            slot = &member.second;
         }
         if (container) stack_.push_back(slot);
         return true;
@@ -98,12 +100,30 @@ private:
     std::vector<JsonValue*> stack_;
 };
 
-JsonValue JsonValue::MakeBool(bool b) { JsonValue v; v.type_ = Type::Bool; v.bool_ = b; return v; }
-JsonValue JsonValue::MakeInteger(int64_t i) { JsonValue v; v.type_ = Type::Integer; v.int_ = i; return v; }
-JsonValue JsonValue::MakeNumber(double d) { JsonValue v; v.type_ = Type::Number; v.number_ = d; return v; }
-JsonValue JsonValue::MakeString(std::string s) { JsonValue v; v.type_ = Type::String; v.string_ = std::move(s); return v; }
-JsonValue JsonValue::MakeArray() { JsonValue v; v.type_ = Type::Array; return v; }
-JsonValue JsonValue::MakeObject() { JsonValue v; v.type_ = Type::Object; return v; }
+static_assert(sizeof(JsonValue) <= 40, "a JsonValue is a type and one payload");
+
+JsonValue JsonValue::MakeBool(bool b) { JsonValue v; v.v_ = b; return v; }
+JsonValue JsonValue::MakeInteger(int64_t i) { JsonValue v; v.v_ = i; return v; }
+JsonValue JsonValue::MakeNumber(double d) { JsonValue v; v.v_ = d; return v; }
+JsonValue JsonValue::MakeString(std::string s) { JsonValue v; v.v_ = std::move(s); return v; }
+JsonValue JsonValue::MakeArray() { JsonValue v; v.v_.emplace<std::vector<JsonValue>>(); return v; }
+JsonValue JsonValue::MakeObject() { JsonValue v; v.v_.emplace<std::vector<Member>>(); return v; }
+
+const std::string JsonValue::kNoString;
+const std::vector<JsonValue> JsonValue::kNoItems;
+const std::vector<JsonValue::Member> JsonValue::kNoMembers;
+
+std::vector<JsonValue>& JsonValue::MutableItems() {
+    if (!isArray()) v_.emplace<std::vector<JsonValue>>();
+    return std::get<std::vector<JsonValue>>(v_);
+}
+
+std::vector<JsonValue::Member>& JsonValue::MutableMembers() {
+    if (!isObject()) v_.emplace<std::vector<Member>>();
+    return std::get<std::vector<Member>>(v_);
+}
+
+void JsonValue::Push(JsonValue v) { MutableItems().push_back(std::move(v)); }
 
 JsonValue JsonValue::Parse(std::string_view text, std::string* error) {
     // Content is almost always well-formed: the quick reader takes it, and the full parser
@@ -141,15 +161,16 @@ const char* JsonValue::TypeName(Type t) {
 }
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
-    for (const auto& m : members_)
+    for (const auto& m : members())
         if (m.first == key) return &m.second;
     return nullptr;
 }
 
 void JsonValue::Set(std::string key, JsonValue v) {
-    for (auto& m : members_)
+    auto& members = MutableMembers();
+    for (auto& m : members)
         if (m.first == key) { m.second = std::move(v); return; }
-    members_.emplace_back(std::move(key), std::move(v));
+    members.emplace_back(std::move(key), std::move(v));
 }
 
 namespace {

@@ -43,7 +43,7 @@ bool OverlayOpacity::IsOpaque(const OverlayQuad& q) {
     if (auto it = cache_.find(k); it != cache_.end()) return it->second;
     // Texels let go after upload stay so: decoding the picture again in the draw would cost
     // a hitch and the memory its release saved. Such a quad is simply drawn over.
-    if (!t->holdsTexels()) return false;
+    if (!t->texelsAtHand()) return false;
 
     const std::vector<uint8_t>& px = t->pixels();
     bool opaque = px.size() >= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;

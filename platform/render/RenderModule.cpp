@@ -54,9 +54,9 @@ const bool kRenderInstalled = [] {
         if (!ReadBytes(file, bytes)) return nullptr;
         auto tex = std::make_unique<Texture2D>();
         std::string error;
-        const bool decoded = !Engine::FramesDrawn() ? Texture2D::DecodeOnFirstUse(std::move(bytes), *tex, error)
-                                                              : Texture2D::Decode(bytes, *tex, error, true);
-        if (!decoded) {
+        // Decoded when first read (its upload, when drawn first): a scene holds pictures of
+        // panels that may never open, and an engine that draws nothing needs only the sizes.
+        if (!Texture2D::DecodeOnFirstUse(std::move(bytes), *tex, error)) {
             Debug::LogError("Texture " + path + ": " + error);
             return nullptr;
         }

@@ -43,6 +43,9 @@ public:
     void ReleaseTexels() const;
     // False while the texels are released (or not laid out yet).
     bool holdsTexels() const { return !pixels_.empty(); }
+    // True when reading the texels costs nothing the renderer would not spend anyway: they
+    // are laid out, or the texture was never uploaded (its first upload lays them out).
+    bool texelsAtHand() const { return holdsTexels() || !uploaded_; }
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
     void MarkModified() { MarkRowsModified(0, height_); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "tools/trackgen/ObstacleKinds.h"
 
@@ -32,8 +33,14 @@ RaceParams RaceParamsFor(int raceIndex) {
     // a notch quicker: a run there that misses one window may lose.
     const double late = p.final ? 0.0 : 0.6 * d * d;
     const double firstFinals = p.final ? std::exp(-std::pow((p.bigLevel - 7) / 3.0, 2)) : 0.0;
+    // Around big level 50 the kinds met so far are well learnt and the opponents are still
+    // misled now and then: they drive a little quicker there.
+    const double learnt = 0.5 * std::exp(-std::pow((p.bigLevel - 50) / 12.0, 2));
+    // The last big levels close in further, finals too: the clean-run check keeps the
+    // slowest car's clean run ahead, so a slow or wrecked run loses more often.
+    const double last = 0.6 * std::max(0.0, (p.bigLevel - 95) / 24.0);
     p.ai1.maxSpeed = static_cast<float>(14.8 + 0.7 * skill + 0.6 * opening + 0.35 * middle + late +
-                                        0.35 * firstFinals + (p.final ? 0.1 * (1 - d) : 0.0));
+                                        0.35 * firstFinals + learnt + last + (p.final ? 0.1 * (1 - d) : 0.0));
     p.ai1.accel = static_cast<float>(26 + 14 * d);
     p.ai1.decel = static_cast<float>(30 + 14 * d);
     p.ai2 = p.ai1;
@@ -43,16 +50,36 @@ RaceParams RaceParamsFor(int raceIndex) {
 
     p.obstacles = 2 + static_cast<int>(std::lround(6.0 * skill));
     p.pairs = p.bigLevel < 64 ? 0 : p.bigLevel < 88 ? 1 : 2;
-    p.lengthTarget = 420 + 400 * skill;
+    p.lengthTarget = 470 + 330 * skill;
     p.boosts = std::max(1, 3 - static_cast<int>(std::floor(2.99 * d)) - (p.final ? 1 : 0));
     // Many obstacles are slowed down again by the planner until the opponents' windows are
     // fair; the faster ones make a person's timing count.
     p.obstacleSpeed = 0.86 + 0.34 * std::min(1.0, 1.2 * skill + hard);
     // Later opponents wait for the heart of a window, not its edges.
     p.opponentMargin = static_cast<float>(0.06 + 0.2 * d);
-    // A qualifier's player windows narrow over the game: early ones leave time to spare
-    // over the slowest car's crossing, the last ones little.
-    p.playerSpare = static_cast<float>(p.final ? 0.15 : 0.4 - 0.25 * d);
+    // A qualifier's player windows leave time to spare over the slowest car's crossing, a
+    // little less late on: a person's late run is decided by the opponents' lead, not by
+    // windows too tight to meet.
+    p.playerSpare = static_cast<float>(p.final ? 0.15 : 0.4 - 0.1 * d);
+    // What a clean run wins by, by big level (from, seconds least, most): the first races
+    // forgive a missed window; then a slow run may lose early on, so the timing is learnt;
+    // from there on the lead narrows as the obstacles ask more. One wreck costs more than
+    // any of these leads, so from the middle on it loses the race to a fair opponent.
+    struct LeadPoint {
+        double bigLevel, least, most;
+    };
+    static constexpr LeadPoint kLeads[] = {{0, 4.0, 6.0},   {3, 2.4, 3.4},   {9, 2.6, 3.6},   {14, 4.0, 5.5},
+                                           {30, 4.0, 5.5},  {50, 2.8, 3.8},  {70, 2.4, 3.2},  {85, 4.4, 5.4},
+                                           {100, 3.2, 4.2}, {119, 2.2, 3.2}};
+    for (size_t k = 0; k + 1 < std::size(kLeads); ++k) {
+        const LeadPoint& a = kLeads[k];
+        const LeadPoint& b = kLeads[k + 1];
+        if (p.bigLevel > b.bigLevel) continue;
+        const double t = std::clamp((p.bigLevel - a.bigLevel) / (b.bigLevel - a.bigLevel), 0.0, 1.0);
+        p.cleanLeadLeast = static_cast<float>(a.least + (b.least - a.least) * t);
+        p.cleanLeadMost = static_cast<float>(a.most + (b.most - a.most) * t);
+        break;
+    }
     p.curveChance = 0.30 + 0.20 * d;
     p.hillChance = 0.20 + 0.05 * d;
     p.jumpChance = p.bigLevel >= 4 ? 0.10 + 0.12 * d : 0.0;

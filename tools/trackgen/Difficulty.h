@@ -21,6 +21,9 @@ struct RaceParams {
     double obstacleSpeed = 0.75;  // playback speed of a typical obstacle
     float opponentMargin = 0.06f;  // seconds opponents keep from a window's edges
     float playerSpare = 0.15f;     // seconds the player's clear window outlasts a crossing
+    // Seconds a clean run in the slowest car should win by: a person's run is slower, by
+    // a missed window or two, and loses where that costs more than the lead.
+    float cleanLeadLeast = 0, cleanLeadMost = 1e9f;
     double curveChance = 0.35, hillChance = 0.2, jumpChance = 0;
     std::vector<std::string> kinds;  // obstacle kinds this race may use
     // A kind whose first race this is: it comes first, slow, so it is met the easy way.

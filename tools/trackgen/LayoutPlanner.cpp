@@ -12,7 +12,6 @@ constexpr int kDraws = 40;
 // The sharpest bend radius of the centre line: the inner lane, 3.2 m inside, still turns
 // under 3 degrees a metre, which its racing line takes smoothly.
 constexpr double kTightest = 24;
-constexpr double kLoopOverrun = 160;
 constexpr double kMostBank = 10;  // degrees
 constexpr double kFinishSlack = 6;  // degrees off the first heading the finish may stand
 
@@ -22,15 +21,33 @@ double Round1(double v) { return std::round(v * 10) / 10; }
 TrackLayout LayoutPlanner::Plan() {
     // Early tracks stay low; from about big level 40 on they climb 15 to 30 metres.
     peak_ = std::clamp(5.0 + 23.0 * std::min(1.0, p_.d * 1.6) + rng_.Range(-2, 2), 4.0, 30.0);
+    // A plan runs longer than its filler budget (turns back to the obstacles' headings,
+    // lead-ins, the finish turn, shapes that borrow from later gaps): each draw that
+    // misses the length target shifts the next one's budget by part of the miss, and the
+    // plan nearest the target is kept when none lands within it. An overpass or a hairpin
+    // may run the track a little longer: they are what a player remembers of it.
+    TrackLayout best;
+    double bestMiss = 1e9, cut = 0;
     for (int k = 1; k <= kDraws; ++k) {
-        TrackLayout layout = Draw(false);
+        TrackLayout layout = Draw(false, cut);
         const Centerline line(layout.sections);
-        if (RoadClearance(line, kRunUp).SelfClear(KeepClear(layout, line), {})) {
-            layout.attempts = k;
-            return layout;
+        if (!RoadClearance(line, kRunUp).SelfClear(KeepClear(layout, line), {})) continue;
+        layout.attempts = k;
+        const double over = line.length() - kRunOut - p_.lengthTarget;
+        const double longest = kLengthOver * p_.lengthTarget + (layout.overpass ? kOverpassOver : 0) +
+                               (layout.hairpin ? kHairpinOver : 0);
+        const double miss = over > longest ? over - longest : over < -kLengthUnder * p_.lengthTarget
+                                                                  ? -kLengthUnder * p_.lengthTarget - over
+                                                                  : 0;
+        if (miss == 0) return layout;
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            best = std::move(layout);
         }
+        cut += 0.5 * (over > 0 ? miss : -miss);
     }
-    TrackLayout layout = Draw(true);
+    if (best.attempts > 0) return best;
+    TrackLayout layout = Draw(true, 0);
     layout.attempts = kDraws + 1;
     layout.tame = true;
     return layout;
@@ -46,7 +63,7 @@ std::vector<std::pair<double, double>> LayoutPlanner::KeepClear(const TrackLayou
     return out;
 }
 
-TrackLayout LayoutPlanner::Draw(bool tame) {
+TrackLayout LayoutPlanner::Draw(bool tame, double budgetCut) {
     TrackLayout layout;
     State st;
     Section start;
@@ -55,7 +72,7 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
     const int stretches = static_cast<int>(extra_.size());
     double fixed = kStartLength + kFinishLength + stretches * (kObstaclePre + kObstaclePost);
     for (double e : extra_) fixed += e;
-    const double fillerBudget = std::max(24.0 * (stretches + 1), p_.lengthTarget - fixed);
+    const double fillerBudget = std::max(24.0 * (stretches + 1), p_.lengthTarget - fixed - budgetCut);
     double remaining = fillerBudget;
     for (int i = 0; i <= stretches; ++i) {
         const int gapsLeft = stretches + 1 - i;
@@ -94,6 +111,7 @@ TrackLayout LayoutPlanner::Draw(bool tame) {
     // Finish near the first heading: each lane is then about as long as the others, and
     // no lane gains on the inside of the track's overall turn.
     if (std::fabs(st.heading) > kFinishSlack) layout.sections.push_back(TurnTo(st, 0, rng_.Range(kTightest + 4, kTightest + 12), tame));
+    layout.overpass = st.looped;
     Section finish;
     finish.length = kFinishLength + kRunOut;
     layout.sections.push_back(finish);
@@ -170,6 +188,7 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
         layout.sections.push_back(sec);
         used += sec.length;
     };
+    auto afterJump = [&] { return !layout.sections.empty() && layout.sections.back().kind == Section::Kind::Jump; };
     while (used < budget - 12 && guard++ < 8) {
         const double left = budget - used;
         const double room = left + slack;
@@ -178,7 +197,9 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
         // An overpass: three quarters of a climbing turn that crosses over its own approach,
         // with straight road on both sides of the crossing to keep it off the obstacles'
         // stretches. It may run the track up to kLoopOverrun metres past its planned length.
-        if (!tame && !st.looped && p_.bigLevel >= 20 && used == 0 && rng_.Chance(0.1 + 0.15 * d)) {
+        // Not on the longest tracks, which it would run on for too long.
+        if (!tame && !st.looped && p_.bigLevel >= 20 && p_.lengthTarget + kLoopOverrun <= kLongestRoad && used == 0 &&
+            rng_.Chance(0.1 + 0.15 * d)) {
             const double radius = rng_.Range(kTightest, kTightest + 4);
             const double turn = 2 * radius * 270 * kRad;
             Section run;
@@ -208,6 +229,7 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
             if (turn >= 100) {
                 const double sign = TurnSign(st.heading, 90);
                 Section sec = Bend(st, sign * turn, radius, tame);
+                layout.hairpin = true;
                 slack = std::max(0.0, slack - std::max(0.0, sec.length - left));
                 push(sec);
                 continue;
@@ -227,10 +249,11 @@ void LayoutPlanner::AddFiller(TrackLayout& layout, State& st, double budget, dou
             }
         }
         // A drop: the cars leave the lip for a few tenths of a second. A straight follows,
-        // so no obstacle's approach view or pass zone reaches back over it.
+        // so no obstacle's approach view or pass zone reaches back over it. Not right after
+        // a jump's bump: a car still settling from it would meet the lip unsettled.
         const int mostDrops = p_.bigLevel >= 80 ? 2 : 1;
         if (!tame && allowJump && p_.bigLevel >= kFirstDropLevel && st.drops < mostDrops &&
-            room >= DropShape::kLength + kAfterDrop && rng_.Chance(0.1 + 0.2 * d)) {
+            room >= DropShape::kLength + kAfterDrop && rng_.Chance(0.1 + 0.2 * d) && !afterJump()) {
             Section sec;
             sec.kind = Section::Kind::Drop;
             sec.rise = rng_.Range(0.3, 0.4);

@@ -13,8 +13,10 @@ struct TrackLayout {
     std::vector<int> obstacleSections;  // index into sections
     std::vector<int> jumpSections;  // kickers and drops
     std::vector<int> dropSections;
-    int attempts = 0;  // plans drawn until one kept clear of itself
+    int attempts = 0;  // plans drawn until one kept clear of itself and near its length
     bool tame = false;  // fell back to gentle bends that cannot meet
+    bool overpass = false;  // the road crosses over its own approach
+    bool hairpin = false;   // it turns back on itself in one bend
 };
 
 // Plans the road of a race: hairpins, S-bends, overpasses where the road crosses over its
@@ -33,6 +35,12 @@ public:
     static constexpr double kLeadIn = 12;        // straight before an obstacle after a hard bend or climb
     static constexpr int kFirstDropLevel = 30;   // zero-based big level of the first drop
     static constexpr double kAfterDrop = 12;     // straight after a drop, before whatever comes next
+    // Shares of the length target a plan may fall short of it or run over it by, and the
+    // metres an overpass or a hairpin may add beyond that.
+    static constexpr double kLengthUnder = 0.05, kLengthOver = 0.06;
+    static constexpr double kLoopOverrun = 160;  // an overpass may run its gap this far over
+    static constexpr double kLongestRoad = 930;  // metres no overpass may take a track beyond
+    static constexpr double kOverpassOver = kLoopOverrun, kHairpinOver = 60;
 
     // `obstacleExtra`: per obstacle stretch, straight road beyond one obstacle's (a pair's
     // second obstacle stands on it); empty: `params.obstacles` single obstacles.
@@ -52,7 +60,8 @@ private:
         bool looped = false;  // one overpass a track at most
         int drops = 0;
     };
-    TrackLayout Draw(bool tame);
+    // `budgetCut`: metres less filler than the length target leaves room for.
+    TrackLayout Draw(bool tame, double budgetCut);
     void AddFiller(TrackLayout& layout, State& st, double budget, double slack, bool allowJump, bool tame);
     Section Bend(State& st, double turnDeg, double radius, bool tame);
     // About how long the turn back to the first heading before the finish is.

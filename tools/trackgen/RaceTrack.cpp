@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/trackgen/CleanRunCheck.h"
 #include "tools/trackgen/Difficulty.h"
 #include "tools/trackgen/LayoutPlanner.h"
 #include "tools/trackgen/Materials.h"
@@ -24,6 +25,10 @@ constexpr double kRunUp = LayoutPlanner::kRunUp;
 // The approach view takes over this far before an obstacle's pass zone, so its blend from
 // the chase view is over before the obstacle comes within reach.
 constexpr double kApproachView = 28;
+// Seconds a clean run must finish ahead of every fair opponent, and how many draws of the
+// obstacles' phases a track may take to bring its lead into range.
+constexpr float kCleanLead = 0.5f;
+constexpr int kPhaseRedraws = 16;
 
 // Obstacle kinds for the race: the newly introduced one first, then a mix that leans
 // towards the newer kinds as the levels rise; never the same kind twice in a row.
@@ -181,6 +186,84 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
     const LaneLine laneMiddle(line, allStations, kLaneMiddle);
     const LaneLine laneRight(line, allStations, kLaneRight);
     const LaneLine& lanePlayer = qualifier ? laneMiddle : laneRight;
+
+    // Boost strips, where the charge they give (25 m) runs out before the next obstacle:
+    // an opponent's charged body is still pushed by the parts it passes through, and a
+    // part can press it under the road.
+    std::vector<double> spots;
+    for (size_t k = 1; k + 1 < sections.size(); ++k) {
+        const Section& sec = sections[k];
+        if (sec.kind == Section::Kind::Obstacle || sec.kind == Section::Kind::Jump || sec.kind == Section::Kind::Drop ||
+            sec.length < 20)
+            continue;
+        const double at = sec.start + 0.5 * sec.length;
+        bool clear = true;
+        for (const Placed& o : obstacles) {
+            const double zoneStart = o.s + o.plan.zone.start - 3;
+            const double dangerEnd = o.s + o.plan.dangerEnd + 3;
+            if (at < zoneStart && zoneStart - at < 40) clear = false;  // the charge (25 m) would reach it
+            if (at >= zoneStart && at <= dangerEnd + 8) clear = false;
+        }
+        // Nor over a drop: a charged car would fly further and land harder.
+        for (int j : layout.dropSections)
+            if (at < sections[j].end() && sections[j].start - at < 40) clear = false;
+        if (clear) spots.push_back(at);
+    }
+    std::sort(spots.begin(), spots.end());
+    const int boosts = std::min<int>(p.boosts, static_cast<int>(spots.size()));
+    std::vector<double> boostAt;
+    for (int b = 0; b < boosts; ++b) boostAt.push_back(spots[static_cast<size_t>((2 * b + 1) * spots.size() / (2 * boosts))]);
+
+    // The promise of the track: a clean run in the slowest car beats every fair opponent,
+    // and by no more than the curve asks, so that a wreck costs the race where it should.
+    // Where the lead is out of that range, the obstacles' starting phases are drawn again
+    // (from a generator of their own, so the rest of the track stays as it was) and the
+    // draw nearest the range is kept.
+    CleanRunCheck::Course course;
+    course.racer[0] = SlowestPlayerCar();
+    course.racer[1] = p.ai1;
+    course.racer[2] = p.ai2;
+    course.present[2] = qualifier;
+    const LaneLine* racerLanes[3] = {&lanePlayer, &laneLeft, &laneRight};
+    for (int r = 0; r < 3; ++r) {
+        course.finish[r] = racerLanes[r]->DistanceAt(line.length() - kRunOut);
+        for (double at : boostAt) course.boosts[r].push_back(racerLanes[r]->DistanceAt(at));
+    }
+    for (const Placed& o : obstacles) {
+        CleanRunCheck::Obstacle c;
+        for (int r = 0; r < 3; ++r) c.crossing[r] = racerLanes[r]->DistanceAt(o.s);
+        c.zone = o.plan.zone;
+        c.period = o.plan.period;
+        c.sta = o.sta;
+        c.stripMin = o.plan.stripMin;
+        c.stripMax = o.plan.stripMax;
+        c.playerClear = o.plan.playerClear;
+        c.lane[1] = o.plan.lane1;
+        c.lane[2] = o.plan.lane2;
+        course.obstacles.push_back(std::move(c));
+    }
+    // How far a lead lies outside the curve's range; below the promised lead counts double.
+    auto miss = [&](float lead) {
+        if (lead < kCleanLead) return 2 * (p.cleanLeadLeast - lead);
+        return lead < p.cleanLeadLeast ? p.cleanLeadLeast - lead : std::max(0.0f, lead - p.cleanLeadMost);
+    };
+    CleanRunCheck::Verdict verdict = CleanRunCheck(course).Check();
+    Rng phaseRng(0xC1EA0000u + static_cast<uint64_t>(raceIndex));
+    for (int draw = 1; draw <= kPhaseRedraws && miss(verdict.lead) > 0; ++draw) {
+        CleanRunCheck::Course again = course;
+        for (CleanRunCheck::Obstacle& c : again.obstacles) c.sta = static_cast<float>(std::floor(phaseRng.Uniform() * 1000) / 1000);
+        report.phaseRedraws = draw;
+        // One start delay tells a draw worth a closer look; the kept one holds for all.
+        const CleanRunCheck check(std::move(again));
+        if (miss(check.Check(1).lead) >= miss(verdict.lead)) continue;
+        const CleanRunCheck::Verdict v = check.Check();
+        if (miss(v.lead) >= miss(verdict.lead)) continue;
+        verdict = v;
+        course = check.course();
+        for (size_t i = 0; i < obstacles.size(); ++i) obstacles[i].sta = course.obstacles[i].sta;
+    }
+    report.cleanLead = verdict.lead;
+    report.cleanTime = verdict.playerTime;
 
     Node root("Track");
     root.Add(Component("Track"));
@@ -393,32 +476,8 @@ TrackReport BuildRaceTrack(int raceIndex, const std::string& assetsDir) {
         triggers.children.push_back(
             RoadTrigger(c.camera < 0 ? kRotateFollowZone : kCameraZone[c.camera], line, c.s, 1.0f, 6.0f));
     for (double s : checkpoints) triggers.children.push_back(RoadTrigger(kRespawnPoint, line, s, 1.0f, 5.0f));
-    // Boost strips, where the charge they give (25 m) runs out before the next obstacle:
-    // an opponent's charged body is still pushed by the parts it passes through, and a
-    // part can press it under the road.
-    std::vector<double> spots;
-    for (size_t k = 1; k + 1 < sections.size(); ++k) {
-        const Section& sec = sections[k];
-        if (sec.kind == Section::Kind::Obstacle || sec.kind == Section::Kind::Jump || sec.kind == Section::Kind::Drop ||
-            sec.length < 20)
-            continue;
-        const double at = sec.start + 0.5 * sec.length;
-        bool clear = true;
-        for (const Placed& o : obstacles) {
-            const double zoneStart = o.s + o.plan.zone.start - 3;
-            const double dangerEnd = o.s + o.plan.dangerEnd + 3;
-            if (at < zoneStart && zoneStart - at < 40) clear = false;  // the charge (25 m) would reach it
-            if (at >= zoneStart && at <= dangerEnd + 8) clear = false;
-        }
-        // Nor over a drop: a charged car would fly further and land harder.
-        for (int j : layout.dropSections)
-            if (at < sections[j].end() && sections[j].start - at < 40) clear = false;
-        if (clear) spots.push_back(at);
-    }
-    std::sort(spots.begin(), spots.end());
-    const int boosts = std::min<int>(p.boosts, static_cast<int>(spots.size()));
     for (int b = 0; b < boosts; ++b) {
-        const double at = spots[static_cast<size_t>((2 * b + 1) * spots.size() / (2 * boosts))];
+        const double at = boostAt[static_cast<size_t>(b)];
         Node strip = RoadTrigger("jiasudai", line, at, 3.0f, 2.0f);
         Node& look = strip.Child("Strip");
         look.position = {0, 0.03f, 0};

@@ -15,6 +15,9 @@ struct TrackReport {
     bool tameLayout = false;  // fell back to the gentle plan
     double headingMin = 0, headingMax = 0;  // degrees, over the whole road
     double heightRange = 0;  // metres between its lowest and highest point
+    float cleanLead = 0;     // seconds a clean run in the slowest car finishes ahead, closest case
+    float cleanTime = 0;     // that run's time to the finish
+    int phaseRedraws = 0;    // obstacle phases drawn again for the clean run's lead
 };
 
 // Writes "LevelDesign/Track" + index (and its road meshes) under `assetsDir`.

@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
     for (auto& t : pool) t.join();
 
-    int failed = 0, obstacles = 0, slowed = 0;
-    float narrowest = 1;
+    int failed = 0, obstacles = 0, slowed = 0, redrawn = 0;
+    float narrowest = 1, closest = 1e9f;
     for (size_t k = 0; k < jobs.size(); ++k) {
         const TrackReport& r = reports[k];
         if (!r.ok) {
@@ -96,15 +96,29 @@ int main(int argc, char** argv) {
         obstacles += r.obstacles;
         slowed += r.slowdowns;
         if (jobs[k] < 1000) narrowest = std::min(narrowest, r.narrowestWindow);
-        if (report)
+        const bool race = jobs[k] < 1000;
+        if (race) {
+            redrawn += r.phaseRedraws > 0 ? 1 : 0;
+            closest = std::min(closest, r.cleanLead);
+        }
+        if (report) {
+            std::string clean;
+            if (race) {
+                char text[96];
+                std::snprintf(text, sizeof text, ", clean lead %.2f s in %.1f s", r.cleanLead, r.cleanTime);
+                clean = text;
+                if (r.phaseRedraws) clean += " after " + std::to_string(r.phaseRedraws) + " phase draws";
+            }
             std::printf("%s %d: %.0f m, %d obstacles, %d slowed, %d extra margins, narrowest window %.3f, "
-                        "heading %.0f..%.0f, height range %.1f m, %d plan%s%s\n",
-                        jobs[k] >= 1000 ? "bonus" : "race", jobs[k] >= 1000 ? jobs[k] - 1000 : jobs[k], r.length,
-                        r.obstacles, r.slowdowns, r.erosionSteps, r.narrowestWindow, r.headingMin, r.headingMax,
-                        r.heightRange, r.layoutDraws, r.layoutDraws == 1 ? "" : "s", r.tameLayout ? " (gentle)" : "");
+                        "heading %.0f..%.0f, height range %.1f m, %d plan%s%s%s\n",
+                        race ? "race" : "bonus", race ? jobs[k] : jobs[k] - 1000, r.length, r.obstacles, r.slowdowns,
+                        r.erosionSteps, r.narrowestWindow, r.headingMin, r.headingMax, r.heightRange, r.layoutDraws,
+                        r.layoutDraws == 1 ? "" : "s", r.tameLayout ? " (gentle)" : "", clean.c_str());
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("trackgen: %zu tracks, %d obstacles (%d slowed down to be fair), narrowest window %.3f, %.2f s\n",
-                jobs.size() - failed, obstacles, slowed, narrowest, seconds);
+    std::printf("trackgen: %zu tracks, %d obstacles (%d slowed down to be fair), narrowest window %.3f, "
+                "closest clean lead %.2f s (%d tracks with phases drawn again), %.2f s\n",
+                jobs.size() - failed, obstacles, slowed, narrowest, closest, redrawn, seconds);
     return failed ? 1 : 0;
 }

@@ -30,7 +30,7 @@ void LinkButton::UpdateText(EventPayload) { CreateLink(text); }
 void LinkButton::CreateLink(Text* target) {
     if (!target || !linkText) return;
     if (RectTransform* rect = linkText->rectTransform()) rect->Stretch();
-    linkText->text = "_";
+    linkText->text.assign(1, '_');  // not = "_": GCC 12 warns of an overlap that cannot happen (-Wrestrict)
     const float unit = linkText->preferredWidth();
     // Halves go to the even neighbour, as the default rounding mode does.
     const int k = unit > 0 ? static_cast<int>(std::nearbyint(target->preferredWidth() / unit)) : 1;

@@ -343,6 +343,10 @@ bool Link(Program& p, const char* vs, const char* fs, bool vsLight, bool fsLight
     glAttachShader(p.id, v);
     glAttachShader(p.id, f);
     glLinkProgram(p.id);
+    // Detached, the shader objects (their source and compiled form) are freed now, not
+    // kept beside the linked program for as long as it lives.
+    glDetachShader(p.id, v);
+    glDetachShader(p.id, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;

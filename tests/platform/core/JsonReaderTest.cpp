@@ -97,6 +97,9 @@ TEST(JsonReader, TakesWhatTheFullParserTakesWithTheSameValues) {
         {"object in file order", R"({"b": 1, "a": [true, false, null], "c": {}})", true},
         {"whitespace of every kind", " \t\r\n[ 1 ,\n2 ]\r\n", true},
         {"empty containers", "[[], {}, [{}]]", true},
+        {"siblings after nested containers", R"([1, [2, [3, {"a": [4, {"b": 5}], "c": 6}], 7], {"d": {"e": []}, "f": 8}, 9])",
+         true},
+        {"objects in arrays in objects", R"({"a": {"b": {"c": 1}, "d": 2}, "e": [{"f": 3}, {"g": [4, 5]}], "h": "i"})", true},
         {"integers", "[0, -0, 7, -12, 9223372036854775807, -9223372036854775808]", true},
         {"integers past 64 bits become doubles",
          "[9223372036854775808, 18446744073709551615, 18446744073709551616, -9223372036854775809]", true},
@@ -167,6 +170,51 @@ TEST(JsonReader, ReadsEveryShippedFileAsTheFullParserDoes) {
         ++files;
     }
     EXPECT_GT(files, 264);  // at least every track and bonus template
+}
+
+// Templates stay loaded for the whole game: no container may keep room it does not use.
+size_t SpareRoom(const JsonValue& v) {
+    size_t spare = v.items().capacity() - v.items().size() + v.members().capacity() - v.members().size();
+    for (const auto& i : v.items()) spare += SpareRoom(i);
+    for (const auto& [k, m] : v.members()) spare += SpareRoom(m);
+    return spare;
+}
+
+TEST(JsonReader, ReadDocumentsKeepNoSpareRoom) {
+    std::ifstream in(std::filesystem::path(LINERACER_TEST_ASSETS) / "LevelDesign" / "Track0.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    for (const std::string& doc : {text.str(), std::string(R"([[1, 2, 3, 4, 5], {"a": [], "b": {"c": [6]}}, [[[7]]]])")}) {
+        JsonValue v;
+        ASSERT_TRUE(JsonReader::Read(doc, v));
+        EXPECT_EQ(SpareRoom(v), 0u) << doc.substr(0, 60);
+    }
+}
+
+TEST(JsonValue, PushAndSetMakeTheContainerTheyFill) {
+    struct Case {
+        const char* name;
+        JsonValue start;
+        bool push;
+        const char* dump;
+    };
+    const Case cases[] = {
+        {"push onto null", JsonValue{}, true, "[1]"},
+        {"push onto an array", JsonValue::Parse("[0]", nullptr), true, "[0,1]"},
+        {"push onto a number", JsonValue::MakeNumber(2.5), true, "[1]"},
+        {"set on null", JsonValue{}, false, R"({"k":1})"},
+        {"set on an object replaces the key", JsonValue::Parse(R"({"j":0,"k":0})", nullptr), false, R"({"j":0,"k":1})"},
+        {"set on a string", JsonValue::MakeString("x"), false, R"({"k":1})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JsonValue v = c.start;
+        if (c.push) v.Push(JsonValue::MakeInteger(1));
+        else v.Set("k", JsonValue::MakeInteger(1));
+        EXPECT_EQ(v.Dump(), c.dump);
+        EXPECT_EQ(v.size(), c.push ? v.items().size() : v.members().size());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/render/OverlayOpacity.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Texture2D.h"
 
@@ -75,6 +83,33 @@ TEST(OverlayOpacityTest, ChangedTexelsAreLookedAtAgain) {
     page.SetPixel(7, 0, Color::white());
     page.MarkModified();
     EXPECT_TRUE(opacity.IsOpaque(q));
+}
+
+// A picture is decoded when first read. Before its first upload that costs nothing extra
+// (the upload decodes it anyway), so it is judged by its texels; once uploaded and let go,
+// it is not decoded again for the mask.
+TEST(OverlayOpacityTest, PicturesNotYetUploadedAreJudgedByTheirTexels) {
+    const std::string file = (std::filesystem::temp_directory_path() / "overlay_opacity_solid.png").string();
+    ASSERT_TRUE(PngFile::Write(file, 8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)));
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    for (bool uploadedFirst : {false, true}) {
+        SCOPED_TRACE(uploadedFirst ? "uploaded and let go" : "never uploaded");
+        Texture2D picture;
+        std::string error;
+        ASSERT_TRUE(Texture2D::DecodeOnFirstUse(bytes, picture, error)) << error;
+        picture.repeat = false;
+        EXPECT_FALSE(picture.holdsTexels());
+        if (uploadedFirst) {
+            std::as_const(picture).pixels();  // what the upload reads
+            picture.MarkUploaded();
+            picture.ReleaseTexels();
+        }
+        OverlayOpacity opacity;
+        EXPECT_EQ(opacity.IsOpaque(Quad(40, &picture)), !uploadedFirst);
+        EXPECT_EQ(picture.holdsTexels(), !uploadedFirst);
+    }
 }
 
 }  // namespace

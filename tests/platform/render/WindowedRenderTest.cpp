@@ -347,13 +347,19 @@ TEST_F(WindowedRenderTest, UploadedPicturesLetTheirTexelsGoAndCoveragePagesDrawA
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     struct Case {
         const char* what;
-        bool keepFile, writtenAfter, heldAfterDraw;
+        bool keepFile, writtenAfter, heldAfterDraw, onFirstUse = false;
     };
     for (const Case& c : {Case{"decoded, file kept", true, false, false}, Case{"decoded, file dropped", false, false, true},
-                          Case{"decoded, then written to", true, true, true}}) {
+                          Case{"decoded, then written to", true, true, true},
+                          Case{"decoded when first drawn", true, false, false, true}}) {
         Texture2D picture;
         std::string error;
-        ASSERT_TRUE(Texture2D::Decode(bytes, picture, error, c.keepFile)) << error;
+        if (c.onFirstUse) {
+            ASSERT_TRUE(Texture2D::DecodeOnFirstUse(bytes, picture, error)) << error;
+            EXPECT_FALSE(picture.holdsTexels()) << c.what;
+        } else {
+            ASSERT_TRUE(Texture2D::Decode(bytes, picture, error, c.keepFile)) << error;
+        }
         picture.smooth = false;
         if (c.writtenAfter) picture.SetPixel(1, 1, Color{0, 1, 0, 1});
         whole.texture = &picture;
