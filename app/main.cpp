@@ -65,12 +65,15 @@ bool InstallWindow(Engine& engine, const CommandLine& cl, bool hidden) {
 // Windowed: real frame times (clamped so a stall never becomes a jump) until the window
 // closes or `wallSeconds` have passed; while the window has lost focus the game holds at
 // zero time and sleeps.
-// A timed run ends with one line of the times between presents after the first frame.
+// A timed run ends with one line of the times between presents after the first frame, and
+// one of the frames that drew the 3D view (a loading screen over the whole window hides it
+// and costs a fraction of a race frame).
 void RunWindowed(Engine& engine, double wallSeconds) {
     auto start = Clock::now();
     auto last = start;
-    std::vector<float> periods;
+    std::vector<float> periods, scenePeriods;
     int frames = 0;
+    bool lastShowedScene = false;
     float slowest = 0, slowestAt = 0;
     while (wallSeconds < 0 || std::chrono::duration<double>(last - start).count() < wallSeconds) {
         auto now = Clock::now();
@@ -78,6 +81,7 @@ void RunWindowed(Engine& engine, double wallSeconds) {
         last = now;
         if (wallSeconds >= 0 && ++frames > 2) {  // the first frame's own time is not in
             periods.push_back(dt * 1000);
+            if (lastShowedScene) scenePeriods.push_back(dt * 1000);
             if (dt > slowest) {
                 slowest = dt;
                 slowestAt = std::chrono::duration<float>(now - start).count();
@@ -89,14 +93,21 @@ void RunWindowed(Engine& engine, double wallSeconds) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         if (!engine.Frame(dt)) break;
+        lastShowedScene = engine.renderer().LastFrameShowedScene();
     }
     if (periods.empty()) return;
     // Where the largest gap fell and how many frames missed two refreshes, to find hitches.
-    const auto over33 = std::count_if(periods.begin(), periods.end(), [](float ms) { return ms > 33; });
+    auto over33 = [](const std::vector<float>& ms) { return std::count_if(ms.begin(), ms.end(), [](float m) { return m > 33; }); };
+    const auto allOver33 = over33(periods), sceneOver33 = over33(scenePeriods);
     std::sort(periods.begin(), periods.end());
+    std::sort(scenePeriods.begin(), scenePeriods.end());
     char line[200];
     std::snprintf(line, sizeof line, "Frame times: median %.2f ms, min %.2f, max %.2f (at %.2f s) over %zu frames, %td over 33 ms",
-                  periods[periods.size() / 2], periods.front(), periods.back(), slowestAt, periods.size(), over33);
+                  periods[periods.size() / 2], periods.front(), periods.back(), slowestAt, periods.size(), allOver33);
+    Debug::Log(line);
+    if (scenePeriods.empty()) return;
+    std::snprintf(line, sizeof line, "Frame times with the 3D view: median %.2f ms, min %.2f, max %.2f over %zu frames, %td over 33 ms",
+                  scenePeriods[scenePeriods.size() / 2], scenePeriods.front(), scenePeriods.back(), scenePeriods.size(), sceneOver33);
     Debug::Log(line);
 }
 

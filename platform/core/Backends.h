@@ -33,6 +33,9 @@ public:
     // The next frame drawn keeps a copy of its pixels, so a screenshot right after it
     // need not draw it again.
     virtual void KeepNextFrame() {}
+    // Whether the last frame drew the 3D view (false when a screen over the whole window
+    // hid it), so frame times of the game itself can be told from those of loading screens.
+    virtual bool LastFrameShowedScene() const { return true; }
 };
 
 // The sound device. The null device plays nothing; sources keep their state.

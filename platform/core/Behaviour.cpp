@@ -1,9 +1,15 @@
 #include "platform/core/Behaviour.h"
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+
+Behaviour* Behaviour::Of(Component* c) {
+    if (const ComponentType* t = c->type()) return t->isBehaviour ? static_cast<Behaviour*>(c) : nullptr;
+    return dynamic_cast<Behaviour*>(c);
+}
 
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;

@@ -43,6 +43,9 @@ struct MethodKey {
 // Routines stop when the object is deactivated; routines and Invokes die with the behaviour.
 class Behaviour : public Component {
 public:
+    // The component as a behaviour, or null. Asks its registered type when it has one,
+    // which is cheaper than a dynamic_cast on every component of a new scene.
+    static Behaviour* Of(Component* c);
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;

@@ -17,10 +17,16 @@ struct Pending {
     void (*describe)(std::vector<FieldInfo>&);
 };
 
+// Lets the name table be searched with a view, without copying the name.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
 struct Registry {
     std::vector<Pending> pending;
     std::vector<std::unique_ptr<ComponentType>> types;
-    std::unordered_map<std::string, ComponentType*> byName;
+    std::unordered_map<std::string, ComponentType*, NameHash, std::equal_to<>> byName;
     std::unordered_map<std::type_index, ComponentType*> byType;
     bool finalized = false;
 
@@ -84,7 +90,7 @@ void ComponentRegistry::Add(const char* name, std::type_index type, std::unique_
 const ComponentType* ComponentRegistry::Find(std::string_view name) {
     Registry& r = Reg();
     r.Finalize();
-    auto it = r.byName.find(std::string(name));
+    auto it = r.byName.find(name);
     return it == r.byName.end() ? nullptr : it->second;
 }
 

@@ -90,21 +90,28 @@ bool Engine::LoadSceneNow(int buildIndex) {
     std::string name;
     std::string path = SceneFileFor(buildIndex, name);
     if (path.empty()) return false;
-    auto* text = static_cast<TextAsset*>(resources_->Load(typeid(TextAsset), path));
-    if (!text) return false;
-    std::string error;
-    JsonValue doc = JsonValue::Parse(text->text, &error);
-    if (!error.empty()) {
-        Debug::LogError(path + ": " + error + "; scene refused");
-        return false;
-    }
-    auto compiled = Prefab::CompileScene(std::move(doc), path);
+    // A scene file is compiled once and kept like a template, with the templates it names,
+    // while scenes use it: loading it again (the next race) only builds it.
+    auto* compiled = static_cast<const Prefab*>(resources_->Find(typeid(Scene), path));
     if (!compiled) {
-        Debug::LogError("Scene " + std::to_string(buildIndex) + " (" + path + ") refused because of the errors above");
-        return false;
+        auto* text = static_cast<TextAsset*>(resources_->Load(typeid(TextAsset), path));
+        if (!text) return false;
+        std::string error;
+        JsonValue doc = JsonValue::Parse(text->text, &error);
+        if (!error.empty()) {
+            Debug::LogError(path + ": " + error + "; scene refused");
+            return false;
+        }
+        compiled = static_cast<const Prefab*>(
+            resources_->AddMade(typeid(Scene), path, [&] { return Prefab::CompileScene(std::move(doc), path); }));
+        if (!compiled) {
+            Debug::LogError("Scene " + std::to_string(buildIndex) + " (" + path + ") refused because of the errors above");
+            return false;
+        }
     }
     UnloadCurrentScene();
     BeginSceneResources();
+    resources_->Find(typeid(Scene), path);  // the new scene asks for it (and what it names)
     InstallScene(std::make_unique<Scene>(buildIndex, name));
     SceneLoader::BuildScene(*compiled, *scene_);
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneLoaded(*scene_);

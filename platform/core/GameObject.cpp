@@ -72,7 +72,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, const ComponentType*
     raw->type_ = type;
     raw->creationOrder_ = ++g_creationCounter;
     components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* b = Behaviour::Of(raw)) {
         b->tickMask_ = tickMask;
         if (!scene_->building() && activeInHierarchy()) scene_->AwakeAndEnable(b);
     }

@@ -33,7 +33,7 @@ public:
             }
         }
         node->path = parentPath.empty() ? node->name : parentPath + "/" + node->name;
-        path_ = node->path;
+        path_ = &node->path;
         for (const auto& [key, value] : v.members()) {
             if (key == "name" || key == "template" || key == "components" || key == "children") continue;
             if (key == "tag") {
@@ -62,13 +62,16 @@ public:
         }
         if (auto* comps = v.Find("components")) {
             if (!comps->isArray()) Fail(node->path, "\"components\" must be an array");
-            else
+            else {
+                node->components.reserve(comps->size());
                 for (const auto& c : comps->items()) CompileComponent(*node, c);
+            }
         }
         if (auto* kids = v.Find("children")) {
             if (!kids->isArray()) {
                 Fail(node->path, "\"children\" must be an array");
             } else {
+                node->children.reserve(kids->size());
                 for (const auto& c : kids->items()) node->children.push_back(CompileNode(c, node->path));
             }
         }
@@ -87,9 +90,9 @@ public:
     // FieldReader, used while checking values.
     void Error(const std::string& message) override {
         const std::string field = FieldName();
-        Fail(path_, field.empty() ? message : "field \"" + field + "\": " + message);
+        Fail(*path_, field.empty() ? message : "field \"" + field + "\": " + message);
     }
-    void DeferRef(const std::string& path, std::function<void(GameObject*)>) override { refs_.emplace_back(path, path_ + " (field \"" + FieldName() + "\")"); }
+    void DeferRef(const std::string& path, std::function<void(GameObject*)>) override { refs_.emplace_back(path, *path_ + " (field \"" + FieldName() + "\")"); }
     Asset* LoadAsset(std::type_index, const std::string&) override { return nullptr; }
 
 private:
@@ -100,7 +103,7 @@ private:
     }
 
     void CompileComponent(TemplateNode& node, const JsonValue& c) {
-        path_ = node.path;
+        path_ = &node.path;
         field_.clear();
         fieldType_ = nullptr;
         const JsonValue* typeName = c.isObject() ? c.Find("type") : nullptr;
@@ -115,7 +118,8 @@ private:
         }
         TemplateComponent tc;
         tc.type = type;
-        std::unique_ptr<Component> scratch = type->create();
+        tc.fields.reserve(c.size());
+        Component* scratch = Scratch(*type);
         for (const auto& [key, value] : c.members()) {
             if (key == "type") continue;
             if (key == "enabled") {
@@ -130,10 +134,17 @@ private:
             }
             fieldType_ = &type->name;  // the name is only spelled out for a message
             fieldKey_ = key;
-            if (f->read(scratch.get(), value, *this)) tc.fields.emplace_back(f, &value);
+            if (f->read(scratch, value, *this)) tc.fields.emplace_back(f, &value);
         }
         fieldType_ = nullptr;
         node.components.push_back(std::move(tc));
+    }
+
+    // One scratch component per type for the whole file: it only takes values to check them.
+    Component* Scratch(const ComponentType& type) {
+        for (auto& [t, c] : scratch_)
+            if (t == &type) return c.get();
+        return scratch_.emplace_back(&type, type.create()).second.get();
     }
 
     static const TemplateNode* Child(const TemplateNode& n, std::string_view name) {
@@ -161,13 +172,15 @@ private:
     }
 
     std::string source_;
-    std::string path_;
+    const std::string* path_ = &kNoPath;  // the object being checked, in the tree being built
+    static inline const std::string kNoPath;
     // The field being checked: `field_`, or "Type.key" while a component's fields are.
     std::string FieldName() const { return fieldType_ ? *fieldType_ + "." + std::string(fieldKey_) : field_; }
     std::string field_;
     const std::string* fieldType_ = nullptr;
     std::string_view fieldKey_;
     std::vector<std::pair<std::string, std::string>> refs_;
+    std::vector<std::pair<const ComponentType*, std::unique_ptr<Component>>> scratch_;
     int errors_ = 0;
 };
 

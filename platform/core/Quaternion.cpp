@@ -40,8 +40,10 @@ Vector3 Quaternion::eulerAngles() const {
         ez = 0.0f;
     }
     auto wrap = [](float rad) {
+        // fmod is exact and leaves an angle under a turn as it is (asin and atan2 give
+        // at most half a turn): only a NaN or infinity pays for the call.
         float d = rad * Mathf::Rad2Deg;
-        d = std::fmod(d, 360.0f);
+        if (!(d > -360.0f && d < 360.0f)) d = std::fmod(d, 360.0f);
         if (d < 0) d += 360.0f;
         if (d >= 359.9995f) d = 0.0f;
         return d;

@@ -7,6 +7,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Scene.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,8 @@ std::unordered_map<std::type_index, Loader>& Loaders() {
     return loaders;
 }
 std::unordered_set<std::type_index>& Releasable() {
-    static std::unordered_set<std::type_index> types{typeid(Prefab)};
+    // Compiled scene files are kept under the scene type (see Engine::LoadSceneNow).
+    static std::unordered_set<std::type_index> types{typeid(Prefab), typeid(Scene)};
     return types;
 }
 
@@ -150,14 +152,15 @@ size_t ResourceCache::ReleaseUnused() {
 }
 
 Asset* ResourceCache::Load(std::type_index type, std::string_view path) {
-    Key key{type, std::string(path)};
+    const KeyView view{type, path};
     // Asked for by a loader: it lives as long as what is being loaded.
-    if (!loading_.empty()) pendingLoaded_.push_back(key);
-    if (auto it = cache_.find(key); it != cache_.end()) {
+    if (!loading_.empty()) pendingLoaded_.push_back(Key{type, std::string(path)});
+    if (auto it = cache_.find(view); it != cache_.end()) {
         MarkUsed(it->second);
         return it->second.asset.get();
     }
-    if (missing_.count(key)) return nullptr;
+    if (missing_.find(view) != missing_.end()) return nullptr;
+    Key key{type, std::string(path)};
     auto fail = [&](const std::string& why) -> Asset* {
         Debug::LogError(why);
         missing_[key] = true;
@@ -171,30 +174,50 @@ Asset* ResourceCache::Load(std::type_index type, std::string_view path) {
     if (lit == Loaders().end()) return fail("No loader for the asset type asked for at " + key.path);
     std::string file = Locate(path, lit->second.extensions);
     if (file.empty()) return fail("Resource not found: " + key.path);
-    std::unique_ptr<Asset> asset;
-    const auto firstLoaded = static_cast<std::ptrdiff_t>(pendingLoaded_.size());
     std::vector<Key> loaded;
-    {
-        // Also unwinds when a loader throws.
-        struct Loading {
-            ResourceCache& cache;
-            std::ptrdiff_t first;
-            std::vector<Key>& loaded;
-            ~Loading() {
-                cache.loading_.pop_back();
-                loaded.assign(cache.pendingLoaded_.begin() + first, cache.pendingLoaded_.end());
-                cache.pendingLoaded_.erase(cache.pendingLoaded_.begin() + first, cache.pendingLoaded_.end());
-            }
-        } guard{*this, firstLoaded, loaded};
-        loading_.push_back(key);
-        asset = lit->second.load(file, key.path);
-    }
+    std::unique_ptr<Asset> asset = RunLoader(key, [&] { return lit->second.load(file, key.path); }, loaded);
     if (!asset) {
         missing_[key] = true;
         Debug::LogError("Resource could not be loaded: " + key.path);
         return nullptr;
     }
     Asset* added = Add(type, key.path, std::move(asset));
+    cache_[key].loaded = std::move(loaded);
+    return added;
+}
+
+std::unique_ptr<Asset> ResourceCache::RunLoader(const Key& key, const std::function<std::unique_ptr<Asset>()>& make,
+                                                std::vector<Key>& loaded) {
+    const auto first = static_cast<std::ptrdiff_t>(pendingLoaded_.size());
+    // Also unwinds when a loader throws.
+    struct Loading {
+        ResourceCache& cache;
+        std::ptrdiff_t first;
+        std::vector<Key>& loaded;
+        ~Loading() {
+            cache.loading_.pop_back();
+            loaded.assign(cache.pendingLoaded_.begin() + first, cache.pendingLoaded_.end());
+            cache.pendingLoaded_.erase(cache.pendingLoaded_.begin() + first, cache.pendingLoaded_.end());
+        }
+    } guard{*this, first, loaded};
+    loading_.push_back(key);
+    return make();
+}
+
+Asset* ResourceCache::Find(std::type_index type, std::string_view path) {
+    auto it = cache_.find(KeyView{type, path});
+    if (it == cache_.end()) return nullptr;
+    MarkUsed(it->second);
+    return it->second.asset.get();
+}
+
+Asset* ResourceCache::AddMade(std::type_index type, const std::string& path,
+                              const std::function<std::unique_ptr<Asset>()>& make) {
+    Key key{type, path};
+    std::vector<Key> loaded;
+    std::unique_ptr<Asset> asset = RunLoader(key, make, loaded);
+    if (!asset) return nullptr;
+    Asset* added = Add(type, path, std::move(asset));
     cache_[key].loaded = std::move(loaded);
     return added;
 }

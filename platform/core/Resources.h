@@ -27,6 +27,11 @@ public:
     const std::string& root() const { return root_; }
 
     Asset* Load(std::type_index type, std::string_view path);
+    // The cached asset, or null; never loads. A hit counts as asked for by this scene.
+    Asset* Find(std::type_index type, std::string_view path);
+    // Caches what `make` builds (null: nothing is cached, `make` reports why). Assets it
+    // loads stay while this one does, as with a loader.
+    Asset* AddMade(std::type_index type, const std::string& path, const std::function<std::unique_ptr<Asset>()>& make);
     // Makes an asset available under a path without a file (generated in code).
     Asset* Add(std::type_index type, const std::string& path, std::unique_ptr<Asset> asset);
     // The full file path for a resource path, or "" when refused or absent.
@@ -50,10 +55,25 @@ private:
     struct Key {
         std::type_index type;
         std::string path;
-        bool operator==(const Key& o) const { return type == o.type && path == o.path; }
+    };
+    // Looked up by a view of the path, so a cache hit copies no string.
+    struct KeyView {
+        std::type_index type;
+        std::string_view path;
     };
     struct KeyHash {
-        size_t operator()(const Key& k) const { return k.type.hash_code() ^ std::hash<std::string>()(k.path); }
+        using is_transparent = void;
+        size_t operator()(const KeyView& k) const { return k.type.hash_code() ^ std::hash<std::string_view>()(k.path); }
+        size_t operator()(const Key& k) const { return (*this)(KeyView{k.type, k.path}); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        static KeyView View(const Key& k) { return {k.type, k.path}; }
+        static KeyView View(const KeyView& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return View(a).type == View(b).type && View(a).path == View(b).path;
+        }
     };
     struct Entry {
         std::unique_ptr<Asset> asset;
@@ -62,6 +82,9 @@ private:
         std::vector<Key> loaded;  // assets its loader asked for: they stay while it does
     };
     void MarkUsed(Entry& entry);
+    // Runs `make` as the loader of `key`; `loaded` gets what it asked for.
+    std::unique_ptr<Asset> RunLoader(const Key& key, const std::function<std::unique_ptr<Asset>()>& make,
+                                     std::vector<Key>& loaded);
 
     // Whether the file resolves inside the assets folder (links followed).
     bool InsideRoot(const std::string& file) const;
@@ -71,8 +94,8 @@ private:
     // Folders already found to resolve inside the assets folder: a file in one of them
     // that is no link itself needs no walk of its whole path.
     mutable std::unordered_map<std::string, bool> folderInside_;
-    std::unordered_map<Key, Entry, KeyHash> cache_;
-    std::unordered_map<Key, bool, KeyHash> missing_;  // reported once
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> cache_;
+    std::unordered_map<Key, bool, KeyHash, KeyEqual> missing_;  // reported once
     std::vector<Key> loading_;        // loaders running now, innermost last
     std::vector<Key> pendingLoaded_;  // what they asked for so far
     uint32_t scene_ = 0;

@@ -105,7 +105,7 @@ void Scene::ActivateSubtree(GameObject* root) {
     for (GameObject* go : order) {
         if (!go->activeInHierarchy()) continue;
         for (size_t i = 0; i < go->components_.size(); ++i) {
-            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+            if (auto* b = Behaviour::Of(go->components_[i].get())) {
                 if (!go->activeInHierarchy()) break;
                 AwakeAndEnable(b);
             }

@@ -43,16 +43,16 @@ public:
         }
         if (!scopeRoot && !sceneScope) scopeRoot = go;
         scope_ = scopeRoot;
-        path_ = node.path;
+        path_ = &node.path;
         for (const auto& tc : node.components) {
             Component* c = go->Attach(tc.type->create(), tc.type, tc.type->tickMask);
-            if (auto* b = dynamic_cast<Behaviour*>(c)) b->SetEnabled(tc.enabled);
+            if (tc.type->isBehaviour) static_cast<Behaviour*>(c)->SetEnabled(tc.enabled);
             for (const auto& [field, value] : tc.fields) {
-                field_ = field->name;
+                field_ = &field->name;
                 field->read(c, *value, *this);
             }
         }
-        field_.clear();
+        field_ = nullptr;
         for (const auto& child : node.children) {
             Build(*child, go->transform(), scopeRoot, sceneScope);
             scope_ = scopeRoot;
@@ -77,7 +77,7 @@ public:
     }
 
     void Error(const std::string& message) override {
-        Debug::LogError(source_ + ": " + path_ + (field_.empty() ? "" : ": field \"" + field_ + "\"") + ": " + message);
+        Debug::LogError(source_ + ": " + *path_ + (field_ ? ": field \"" + *field_ + "\"" : "") + ": " + message);
     }
     void DeferRef(const std::string& path, std::function<void(GameObject*)> assign) override {
         refs_.push_back({scope_, path, path_, std::move(assign)});
@@ -102,14 +102,16 @@ private:
     struct PendingRef {
         GameObject* scope;  // null: the scene's roots
         std::string path;
-        std::string where;
+        const std::string* where;  // the object's path in its compiled template
         std::function<void(GameObject*)> assign;
     };
     Scene& scene_;
     std::string source_;
     GameObject* scope_ = nullptr;
-    std::string path_;
-    std::string field_;
+    // Where values are being read, for messages; both point into the compiled templates.
+    const std::string* path_ = &kNoPath;
+    const std::string* field_ = nullptr;
+    static inline const std::string kNoPath;
     std::vector<PendingRef> refs_;
 };
 

@@ -21,4 +21,17 @@ public:
     // `mesh` on first use; later changes to its parameters need `mesh` reset to null.
     Mesh* sharedMesh() const;
     void SetSharedMesh(Mesh* m) { mesh = m; }
+
+    // The primitive again with half its segments, for where it is small on screen: round
+    // shapes far away cost the same triangles as near ones otherwise. Null for a mesh asset
+    // and for shapes without segments.
+    const Mesh* farMesh() const;
+    // The largest on-screen radius (pixels, of the bounding sphere) at which the far mesh's
+    // outline stays within a pixel of the round shape.
+    float farPixels() const { return farPixels_; }
+
+private:
+    mutable const Mesh* farMesh_ = nullptr;
+    mutable const Mesh* farOf_ = nullptr;  // the shared mesh farMesh_ was made for
+    mutable float farPixels_ = 0;
 };

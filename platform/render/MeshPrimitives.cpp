@@ -181,14 +181,20 @@ Mesh MeshPrimitives::Quad() {
     return Finish(std::move(m), "Quad");
 }
 
+int MeshPrimitives::RoundSegments(std::string_view kind, int segments) {
+    if (kind == "cylinder" || kind == "sphere") return std::max(segments > 0 ? segments : 16, 3);
+    if (kind == "ring") return std::max(segments > 0 ? segments : 24, 3);
+    return 0;
+}
+
 bool MeshPrimitives::ByName(std::string_view kind, Vector3 size, int segments, Mesh& out) {
-    int seg = segments > 0 ? segments : 16;
+    const int seg = RoundSegments(kind, segments);
     if (kind == "box") out = Box(size);
     else if (kind == "cylinder") out = Cylinder(0.5f * size.x, size.y, seg);
     else if (kind == "wedge") out = Wedge(size);
     else if (kind == "sphere") out = Sphere(0.5f * size.x, seg, std::max(seg * 5 / 8, 4));
     else if (kind == "plane") out = Plane(size.x, size.z, 1);
-    else if (kind == "ring") out = Ring(0.3f * size.x, 0.5f * size.x, 0.1f * size.y, segments > 0 ? segments : 24);
+    else if (kind == "ring") out = Ring(0.3f * size.x, 0.5f * size.x, 0.1f * size.y, seg);
     else if (kind == "quad") out = Quad();
     else return false;
     return true;

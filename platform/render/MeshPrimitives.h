@@ -22,4 +22,7 @@ struct MeshPrimitives {
     // Shape by name ("box", "cylinder", "wedge", "sphere", "plane", "ring", "quad") with
     // the default parameters scaled by `size`; false for an unknown name.
     static bool ByName(std::string_view kind, Vector3 size, int segments, Mesh& out);
+    // Segments around a round shape as ByName builds it (`segments` 0: the default); 0 for
+    // shapes with none.
+    static int RoundSegments(std::string_view kind, int segments);
 };

@@ -117,6 +117,8 @@ void RenderFrameBuilder::Build(Scene& scene, int width, int height, RenderFrame&
         glm::vec4 planes[6];
         FrustumPlanes(pass.view.viewProjection, planes);
         glm::vec3 eye(pass.view.position.x, pass.view.position.y, pass.view.position.z);
+        // Pixels on screen of a metre seen one metre away.
+        const float unitPixels = 0.5f * static_cast<float>(pass.view.height) / std::tan(0.5f * pass.view.fieldOfView * Mathf::Deg2Rad);
 
         for (MeshRenderer* r : world.renderers) {
             if (!(mask >> (r->gameObject()->layer & 31) & 1u)) continue;
@@ -148,6 +150,8 @@ void RenderFrameBuilder::Build(Scene& scene, int width, int height, RenderFrame&
                 ++pass.culled;
                 continue;
             }
+            // Round shapes small on screen take their coarser mesh: the same outline to a pixel.
+            if (const Mesh* far = filter->farMesh(); far && radius * unitPixels < filter->farPixels() * distance) item.mesh = far;
             item.centre = {centre.x, centre.y, centre.z};
             item.radius = radius;
             item.distance = distance;

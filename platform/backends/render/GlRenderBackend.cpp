@@ -32,6 +32,8 @@ void GlRenderBackend::Render(Scene& scene, int width, int height) {
     }
 }
 
+bool GlRenderBackend::LastFrameShowedScene() const { return !renderer_->stats().sceneCovered; }
+
 void GlRenderBackend::DrawScene(Scene& scene, int width, int height) {
     if (width <= 0 || height <= 0) return;  // minimised
     RenderFrameBuilder::Build(scene, width, height, frame_);

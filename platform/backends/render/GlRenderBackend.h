@@ -21,6 +21,7 @@ public:
     // otherwise draws the current scene again into the back buffer and saves that.
     bool Screenshot(const std::string& path) override;
     void KeepNextFrame() override { keepNext_ = true; }
+    bool LastFrameShowedScene() const override;
 
     // Pixels of the current scene as drawn now, rows top to bottom (tests, the test card).
     bool Capture(int& width, int& height, std::vector<uint8_t>& rgba);

@@ -232,8 +232,10 @@ void main() {
     float up = clamp(ray.y, 0.0, 1.0);
     vec3 sky = mix(uHorizon, uZenith, sqrt(up));
     float toSun = max(dot(ray, -uSunDir), 0.0);
-    // A wide warm glow, a tight halo and a crisp disc about 2.5 degrees across.
-    sky += uSunColor * (0.22 * pow(toSun, 10.0) + 0.45 * pow(toSun, 160.0));
+    // A wide warm glow, a tight halo and a crisp disc about 2.5 degrees across. The powers
+    // by squaring: a software driver's pow is an exp and a log for every pixel of sky.
+    float p2 = toSun * toSun, p4 = p2 * p2, p10 = p4 * p4 * p2, p20 = p10 * p10, p80 = p20 * p20 * p20 * p20;
+    sky += uSunColor * (0.22 * p10 + 0.45 * p80 * p80);
     sky = mix(sky, vec3(1.0, 0.98, 0.92), smoothstep(0.99965, 0.99978, toSun));
     oColor = vec4(sky, 1.0);
 }
@@ -304,6 +306,14 @@ flat in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 oColor;
 void main() { oColor = vColor * texture(uTex, vUv); }
+)";
+
+// Plain colour quads (the banner, bars): a texture read of white costs llvmpipe as much as
+// any other, and the texture read is most of what an overlay pixel costs.
+constexpr const char* kOverlayPlainFs = R"(
+flat in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
 )";
 
 struct Program {
@@ -414,6 +424,14 @@ public:
         if (!Link(shadow_, kShadowVs, kShadowFs, false, true, error)) return false;
         if (!Link(particle_, kParticleVs, kParticleFs, false, true, error)) return false;
         if (!Link(overlay_, kOverlayVs, kOverlayFs, false, false, error)) return false;
+        if (!Link(overlayPlain_, kOverlayVs, kOverlayPlainFs, false, false, error)) return false;
+        // Quads drawn texel for pixel read texel centres: nearest gives what bilinear would,
+        // at about half the cost on llvmpipe.
+        glGenSamplers(1, &texelSampler_);
+        glSamplerParameteri(texelSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(texelSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(texelSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(texelSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         if (!Link(overlayMask_, kOverlayMaskVs, kOverlayMaskFs, false, false, error)) return false;
         if (!Link(depth_, kDepthVs, kDepthFs, false, false, error)) return false;
         if (!Link(sky_, kSkyVs, kSkyFs, false, false, error)) return false;
@@ -507,8 +525,9 @@ public:
     }
 
     ~GlRendererImpl() override {
-        for (const Program* p : {&shadow_, &particle_, &overlay_, &overlayMask_, &depth_, &sky_})
+        for (const Program* p : {&shadow_, &particle_, &overlay_, &overlayPlain_, &overlayMask_, &depth_, &sky_})
             if (p->id) glDeleteProgram(p->id);
+        glDeleteSamplers(1, &texelSampler_);
         for (const Program& p : meshPrograms_)
             if (p.id) glDeleteProgram(p.id);
         glDeleteVertexArrays(1, &skyVao_);
@@ -599,6 +618,7 @@ public:
         DrawOverlay(frame);
         glBindVertexArray(0);
         stats_.uploads = uploads_.TakeSentCount();
+        stats_.sceneCovered = screenCovered_;
     }
 
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override {
@@ -978,9 +998,10 @@ private:
         size_t drawn = 0;
         for (size_t start = 0; start < quads.size();) {
             const Texture2D* t = quads[start].texture;
-            OverlayRun run{t, drawn, 0};
             const bool flip = uploads_.IsTarget(t);
-            for (; start < quads.size() && quads[start].texture == t; ++start) {
+            const bool exact = !flip && TexelForPixel(quads[start]);
+            OverlayRun run{t, drawn, 0, exact};
+            for (; start < quads.size() && quads[start].texture == t && (flip || TexelForPixel(quads[start]) == exact); ++start) {
                 const OverlayQuad& q = quads[start];
                 // Nothing to blend: fully transparent or empty quads cost fill and vertices.
                 if (q.color.a <= 0 || q.x1 == q.x0 || q.y1 == q.y0) continue;
@@ -1025,12 +1046,20 @@ private:
         maskScreen_[0] = static_cast<float>(std::max(frame.width, 1));
         maskScreen_[1] = static_cast<float>(std::max(frame.height, 1));
         screenCovered_ = false;
+        opacity_.NewFrame();
         for (const OverlayQuad& q : frame.overlay) {
-            if (q.x1 == q.x0 || q.y1 == q.y0 || (q.texture && uploads_.IsTarget(q.texture)) || !opacity_.IsOpaque(q)) continue;
-            maskScratch_.insert(maskScratch_.end(), {q.x0, q.y0, q.x1, q.y0, q.x1, q.y1, q.x0, q.y0, q.x1, q.y1, q.x0, q.y1});
-            if (std::min(q.x0, q.x1) <= 0 && std::min(q.y0, q.y1) <= 0 && std::max(q.x0, q.x1) >= static_cast<float>(frame.width) &&
-                std::max(q.y0, q.y1) >= static_cast<float>(frame.height))
-                screenCovered_ = true;
+            if (q.x1 == q.x0 || q.y1 == q.y0 || (q.texture && uploads_.IsTarget(q.texture))) continue;
+            if (opacity_.IsOpaque(q)) {
+                maskScratch_.insert(maskScratch_.end(), {q.x0, q.y0, q.x1, q.y0, q.x1, q.y1, q.x0, q.y0, q.x1, q.y1, q.x0, q.y1});
+                if (std::min(q.x0, q.x1) <= 0 && std::min(q.y0, q.y1) <= 0 && std::max(q.x0, q.x1) >= static_cast<float>(frame.width) &&
+                    std::max(q.y0, q.y1) >= static_cast<float>(frame.height))
+                    screenCovered_ = true;
+                continue;
+            }
+            // A round or rounded picture still hides the scene inside its rim.
+            float x0, y0, x1, y1;
+            if (opacity_.OpaqueInside(q, x0, y0, x1, y1))
+                maskScratch_.insert(maskScratch_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
         }
         maskVertices_ = static_cast<GLsizei>(maskScratch_.size() / 2);
         if (maskScratch_ == maskUploaded_) return;
@@ -1061,26 +1090,48 @@ private:
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        const float width = static_cast<float>(std::max(frame.width, 1)), height = static_cast<float>(std::max(frame.height, 1));
+        glUseProgram(overlayPlain_.id);
+        glUniform2f(overlayPlain_.screen, width, height);
         glUseProgram(overlay_.id);
-        glUniform2f(overlay_.screen, static_cast<float>(std::max(frame.width, 1)), static_cast<float>(std::max(frame.height, 1)));
+        glUniform2f(overlay_.screen, width, height);
         glUniform1i(overlay_.tex, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(overlayVao_);
         PrepareOverlay(frame.overlay);
+        GLuint program = overlay_.id, sampler = 0;
         for (const OverlayRun& run : overlayRuns_) {
-            glBindTexture(GL_TEXTURE_2D, uploads_.TextureFor(run.texture));
+            if (const GLuint p = run.texture ? overlay_.id : overlayPlain_.id; p != program) glUseProgram(program = p);
+            if (run.texture) {
+                glBindTexture(GL_TEXTURE_2D, uploads_.TextureFor(run.texture));
+                if (const GLuint s = run.exact ? texelSampler_ : 0; s != sampler) glBindSampler(0, sampler = s);
+            }
             auto first = static_cast<GLuint>(run.first * 4), last = static_cast<GLuint>((run.first + run.count) * 4 - 1);
             glDrawRangeElements(GL_TRIANGLES, first, last, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(run.first * 6 * sizeof(uint32_t)));
             ++stats_.drawCalls;
         }
+        if (sampler) glBindSampler(0, 0);
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
+    }
+
+    // True when `q` puts one texel on each pixel with texel centres on pixel centres (text
+    // on whole pixels at its own size): every sample then lands on a texel centre.
+    static bool TexelForPixel(const OverlayQuad& q) {
+        const Texture2D* t = q.texture;
+        if (!t || t->width() <= 0 || t->height() <= 0) return false;
+        const float w = static_cast<float>(t->width()), h = static_cast<float>(t->height());
+        auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+        return whole(q.x0) && whole(q.y0) && whole(q.u0 * w) && whole(q.v0 * h) &&
+               std::abs(std::abs(q.x1 - q.x0) - std::abs(q.u1 - q.u0) * w) < 1e-3f &&
+               std::abs(std::abs(q.y1 - q.y0) - std::abs(q.v1 - q.v0) * h) < 1e-3f;
     }
 
     struct OverlayRun {
         const Texture2D* texture;
         size_t first, count;  // in quads
+        bool exact;           // every quad TexelForPixel: sampled nearest
     };
 
     struct SunShadow {
@@ -1090,7 +1141,8 @@ private:
         float matrix[16]{};
     };
 
-    Program shadow_, particle_, overlay_, overlayMask_, depth_, sky_;
+    Program shadow_, particle_, overlay_, overlayPlain_, overlayMask_, depth_, sky_;
+    GLuint texelSampler_ = 0;
     Program meshPrograms_[kMeshVariants];
     bool meshRefused_[kMeshVariants]{};
     std::vector<const DrawItem*> byVariant_[kMeshVariants];

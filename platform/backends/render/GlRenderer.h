@@ -17,6 +17,7 @@ public:
         int shadowCasters = 0;    // drawn into the sun's shadow map
         int shadowReceivers = 0;  // drawn with the shader that looks the map up
         int uploads = 0;          // meshes and pictures sent to the GPU
+        bool sceneCovered = false;  // a screen over the whole window hid the 3D view
     };
 
     // Null, with the reason in `error`, when the context lacks what the renderer needs.

@@ -26,12 +26,14 @@ GlWarmUp::GlWarmUp(Part part) : box_(MeshPrimitives::Box({1, 1, 1})) {
     glass_.unlit = true;
 
     frame_.width = frame_.height = 8;
-    for (const Texture2D* t : std::initializer_list<const Texture2D*>{nullptr, &plain_, &sprite_, &glyphs_}) {
-        OverlayQuad q;
-        q.x1 = q.y1 = 4;
-        q.texture = t;
-        frame_.overlay.push_back(q);
-    }
+    // Each picture kind drawn at its own size (sampled nearest) and scaled (filtered).
+    for (const float size : {4.0f, 6.0f})
+        for (const Texture2D* t : std::initializer_list<const Texture2D*>{nullptr, &plain_, &sprite_, &glyphs_}) {
+            OverlayQuad q;
+            q.x1 = q.y1 = size;
+            q.texture = t;
+            frame_.overlay.push_back(q);
+        }
     if (part == FirstScreen) return;
     RenderPass pass;
     pass.view.clearFlags = 3;  // the sky

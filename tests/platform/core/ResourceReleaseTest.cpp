@@ -4,7 +4,10 @@
 #include <fstream>
 
 #include "platform/core/Prefab.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -59,6 +62,49 @@ TEST_F(ResourceReleaseTest, WhatTheNewSceneDoesNotAskForIsReleased) {
     EXPECT_EQ(cache.ReleaseUnused(), 2u);
     EXPECT_EQ(cache.size(), 2u);
     EXPECT_NE(load("Track2"), nullptr) << "a released asset loads again when asked for";
+}
+
+// A scene file is compiled once: loading it again builds the kept copy, which keeps the
+// templates it names while it is kept. Another scene lets both go, and the file then
+// compiles again.
+TEST_F(ResourceReleaseTest, ASceneFileIsCompiledOnceWhileScenesUseIt) {
+    std::filesystem::create_directories(root_->path() + "/scenes");
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(root_->path() + "/scenes/" + name + ".json") << text;
+    };
+    write("index", R"({"scenes": ["Race", "Home"]})");
+    write("Race", R"({"objects": [{"name": "Car", "children": [{"template": "Wheel", "position": [1, 0, 0]}]}]})");
+    write("Home", R"({"objects": [{"name": "Menu"}]})");
+    ResourceCache& cache = engine().resources();
+    auto built = [&] {
+        GameObject* car = GameObject::Find("Car");
+        Transform* wheel = car ? car->transform()->Find("Wheel") : nullptr;
+        return wheel && wheel->localPosition().x == 1;
+    };
+
+    cache.BeginScene();  // as after the first scene: nothing below is kept for good
+    ASSERT_TRUE(engine().LoadSceneNow(0));
+    Step(3);  // past the release after a scene change
+    ASSERT_TRUE(built());
+    Asset* compiled = cache.Find(typeid(Scene), "scenes/Race");
+    Asset* wheel = cache.Find(typeid(Prefab), "Wheel");
+    ASSERT_TRUE(compiled);
+    ASSERT_TRUE(wheel);
+
+    for (int again = 0; again < 2; ++again) {
+        ASSERT_TRUE(engine().LoadSceneNow(0));
+        Step(3);
+        EXPECT_TRUE(built());
+        EXPECT_EQ(cache.Find(typeid(Scene), "scenes/Race"), compiled) << "the kept copy is built again";
+        EXPECT_EQ(cache.Find(typeid(Prefab), "Wheel"), wheel) << "what the file names stays with it";
+    }
+
+    ASSERT_TRUE(engine().LoadSceneNow(1));
+    Step(3);
+    EXPECT_FALSE(cache.Find(typeid(Scene), "scenes/Race")) << "released with the scene that used it";
+    EXPECT_FALSE(cache.Find(typeid(Prefab), "Wheel"));
+    ASSERT_TRUE(engine().LoadSceneNow(0));
+    EXPECT_TRUE(built()) << "compiled again, with its template loaded again";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +113,140 @@ TEST(OverlayOpacityTest, PicturesNotYetUploadedAreJudgedByTheirTexels) {
         EXPECT_EQ(opacity.IsOpaque(Quad(40, &picture)), !uploadedFirst);
         EXPECT_EQ(picture.holdsTexels(), !uploadedFirst);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Alpha of the level-`level` texel (x, y), made as the renderer makes its mip chain: each
+// texel the rounded mean of a 2 x 2 square of the level above.
+int LevelAlpha(const Texture2D& t, int level, int x, int y) {
+    if (level == 0) {
+        x = std::clamp(x, 0, t.width() - 1), y = std::clamp(y, 0, t.height() - 1);
+        return t.pixels()[(static_cast<size_t>(y) * t.width() + x) * 4 + 3];
+    }
+    const int side = t.width() >> level;
+    x = std::clamp(x, 0, side - 1), y = std::clamp(y, 0, (t.height() >> level) - 1);
+    return (LevelAlpha(t, level - 1, 2 * x, 2 * y) + LevelAlpha(t, level - 1, 2 * x + 1, 2 * y) +
+            LevelAlpha(t, level - 1, 2 * x, 2 * y + 1) + LevelAlpha(t, level - 1, 2 * x + 1, 2 * y + 1) + 2) / 4;
+}
+
+// Whether the pixel centre (px, py) of `q` meets only opaque texels under the bilinear taps
+// of every level from the first to `levels`.
+bool SamplesOpaque(const OverlayQuad& q, const Texture2D& t, float px, float py, int levels) {
+    const float u = q.u0 + (px - q.x0) / (q.x1 - q.x0) * (q.u1 - q.u0);
+    const float v = q.v1 + (py - q.y0) / (q.y1 - q.y0) * (q.v0 - q.v1);
+    for (int level = 0; level <= levels; ++level) {
+        const float s = u * static_cast<float>(t.width() >> level) - 0.5f, r = v * static_cast<float>(t.height() >> level) - 0.5f;
+        const int x = static_cast<int>(std::floor(s)), y = static_cast<int>(std::floor(r));
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                if (LevelAlpha(t, level, x + dx, y + dy) != 255) return false;
+    }
+    return true;
+}
+
+// A round button and a rounded panel are not opaque as a whole, but their middles are: the
+// rectangle found must hold only pixels whose every tap, on every level the quad's scale may
+// reach, is opaque, and must not reach into the transparent corners.
+TEST(OverlayOpacityTest, RoundPicturesHideTheSceneInsideTheirRimOnly) {
+    Texture2D disc(32, 32, Color::clear());
+    disc.repeat = false;
+    disc.mipmaps = false;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - 16, dy = static_cast<float>(y) + 0.5f - 16;
+            if (dx * dx + dy * dy < 14 * 14) disc.SetPixel(x, y, Color{0.9f, 0.7f, 0.1f, 1});
+        }
+    // 64 x 64 with a 12-texel transparent, rounded rim: drawn at 24 pixels it reads the mips.
+    Texture2D panel(64, 64, Color::clear());
+    panel.repeat = false;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float cx = std::clamp(static_cast<float>(x) + 0.5f, 24.0f, 40.0f), cy = std::clamp(static_cast<float>(y) + 0.5f, 24.0f, 40.0f);
+            const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+            if (dx * dx + dy * dy < 12 * 12) panel.SetPixel(x, y, Color::white());
+        }
+    struct Case {
+        const char* what;
+        OverlayQuad quad;
+        const Texture2D* texture;
+        int levels;         // mip levels below the first that the scale reaches
+        float minCovered;   // least share of the quad the rectangle must cover
+    };
+    OverlayQuad flippedDisc = Quad(64, &disc, 1, 1, 0, 0);
+    flippedDisc.x0 = 10, flippedDisc.x1 = 74;
+    const Case cases[] = {
+        {"disc drawn larger", Quad(64, &disc), &disc, 0, 0.35f},
+        {"disc flipped and moved", flippedDisc, &disc, 0, 0.35f},
+        {"panel drawn at its size", Quad(64, &panel), &panel, 0, 0.2f},
+        {"panel drawn smaller", Quad(24, &panel), &panel, 2, 0.1f},
+    };
+    OverlayOpacity opacity;
+    for (int pass = 0; pass < 2; ++pass)  // the second pass answers from the cache
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const OverlayQuad& q = c.quad;
+            EXPECT_FALSE(opacity.IsOpaque(q));
+            opacity.NewFrame();
+            float x0, y0, x1, y1;
+            ASSERT_TRUE(opacity.OpaqueInside(q, x0, y0, x1, y1));
+            const float w = q.x1 - q.x0, h = q.y1 - q.y0;
+            EXPECT_GE((x1 - x0) * (y1 - y0), c.minCovered * std::abs(w * h));
+            // Every pixel centre inside is opaque; the quad's corner pixels are outside.
+            for (float py = std::floor(y0) + 0.5f; py < y1; ++py)
+                for (float px = std::floor(x0) + 0.5f; px < x1; ++px)
+                    if (px > x0 && py > y0) {
+                        ASSERT_TRUE(SamplesOpaque(q, *c.texture, px, py, c.levels)) << px << ", " << py;
+                    }
+            for (const float px : {std::min(q.x0, q.x1) + 0.5f, std::max(q.x0, q.x1) - 0.5f})
+                for (const float py : {q.y0 + 0.5f, q.y1 - 0.5f})
+                    EXPECT_FALSE(px > x0 && px < x1 && py > y0 && py < y1) << px << ", " << py;
+        }
+
+    // Nothing inside: a translucent tint, a coverage page, a picture with no opaque middle.
+    OverlayQuad tinted = Quad(64, &disc);
+    tinted.color.a = 0.9f;
+    Texture2D coverage;
+    const uint8_t full[4] = {255, 255, 255, 255};
+    coverage.SetFormat(Texture2D::Format::Alpha8);
+    coverage.ResizeFilled(32, 32, full);
+    Texture2D empty(32, 32, Color{1, 1, 1, 0.5f});
+    float x0, y0, x1, y1;
+    opacity.NewFrame();
+    EXPECT_FALSE(opacity.OpaqueInside(tinted, x0, y0, x1, y1));
+    EXPECT_FALSE(opacity.OpaqueInside(Quad(64, &coverage), x0, y0, x1, y1));
+    EXPECT_FALSE(opacity.OpaqueInside(Quad(64, &empty), x0, y0, x1, y1));
+}
+
+// Pictures met for the first time are searched a frame's budget at a time: what does not
+// fit waits for a later frame instead of lengthening this one, and is then answered.
+TEST(OverlayOpacityTest, NewPicturesAreSearchedABudgetAFrame) {
+    const int side = 160;  // 160 x 160 texels: a little under half a frame's budget each
+    static_assert(2 * 162 * 162 < OverlayOpacity::kTexelsPerFrame && 3 * 162 * 162 > OverlayOpacity::kTexelsPerFrame);
+    std::vector<std::unique_ptr<Texture2D>> pictures;
+    for (int i = 0; i < 3; ++i) {
+        pictures.push_back(std::make_unique<Texture2D>(side, side, Color::clear()));
+        pictures.back()->repeat = false;
+        pictures.back()->mipmaps = false;
+        for (int y = 20; y < side - 20; ++y)
+            for (int x = 20; x < side - 20; ++x) pictures.back()->SetPixel(x, y, Color::white());
+    }
+    OverlayOpacity opacity;
+    float x0, y0, x1, y1;
+    auto answered = [&] {
+        int n = 0;
+        for (const auto& p : pictures) n += opacity.OpaqueInside(Quad(static_cast<float>(side), p.get()), x0, y0, x1, y1);
+        return n;
+    };
+    opacity.NewFrame();
+    EXPECT_EQ(answered(), 2);
+    opacity.NewFrame();
+    EXPECT_EQ(answered(), 3);
+    // Kept answers cost nothing: all three again within one frame.
+    opacity.NewFrame();
+    EXPECT_EQ(answered(), 3);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <map>
 
 #include "platform/core/Resources.h"
 #include "platform/render/BlobShadow.h"
@@ -96,6 +98,60 @@ TEST_F(RenderStateTest, FrameKeepsWhatTheCameraCanSeeBeforeTheFogsEnd) {
     RenderFrameBuilder::Build(engine().scene(), 540, 960, frame);
     EXPECT_EQ(frame.passes[0].transparent.size(), 1u);
     EXPECT_TRUE(frame.shadows.empty());
+}
+
+// Round shapes far away are drawn with half their segments, near ones whole; shapes without
+// segments, too few to halve, or a mesh set in the primitive's place never change.
+TEST_F(RenderStateTest, RoundShapesSmallOnScreenTakeTheirCoarseMesh) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60}]},
+      {"name": "NearCylinder", "position": [0, 0, 30], "components": [{"type": "MeshFilter", "primitive": "cylinder"}, {"type": "MeshRenderer"}]},
+      {"name": "FarCylinder", "position": [0, 0, 100], "components": [{"type": "MeshFilter", "primitive": "cylinder"}, {"type": "MeshRenderer"}]},
+      {"name": "FarCylinder2", "position": [3, 0, 100], "components": [{"type": "MeshFilter", "primitive": "cylinder"}, {"type": "MeshRenderer"}]},
+      {"name": "FarRing", "position": [6, 0, 100], "components": [{"type": "MeshFilter", "primitive": "ring"}, {"type": "MeshRenderer"}]},
+      {"name": "FarSphere", "position": [-3, 0, 100], "components": [{"type": "MeshFilter", "primitive": "sphere"}, {"type": "MeshRenderer"}]},
+      {"name": "FarCoarseSphere", "position": [-6, 0, 100], "components": [{"type": "MeshFilter", "primitive": "sphere", "segments": 8}, {"type": "MeshRenderer"}]},
+      {"name": "FarBox", "position": [9, 0, 100], "components": [{"type": "MeshFilter", "primitive": "box"}, {"type": "MeshRenderer"}]},
+      {"name": "FarAsset", "position": [-9, 0, 100], "components": [{"type": "MeshFilter", "primitive": "cylinder"}, {"type": "MeshRenderer"}]}
+    ]})");
+    Step();
+    Mesh asset = MeshPrimitives::Cylinder(0.5f, 1.0f, 16);
+    asset.RecalculateBounds();
+    FindComponent<MeshFilter>("FarAsset")->SetSharedMesh(&asset);
+
+    RenderFrame frame;
+    RenderFrameBuilder::Build(engine().scene(), 540, 960, frame);
+    ASSERT_EQ(frame.passes.size(), 1u);
+    std::map<std::string, const Mesh*> drawn;
+    for (const DrawItem& d : frame.passes[0].opaque)
+        for (const char* name : {"NearCylinder", "FarCylinder", "FarCylinder2", "FarRing", "FarSphere", "FarCoarseSphere", "FarBox",
+                                 "FarAsset"})
+            if (std::memcmp(d.model, Find(name)->transform()->localToWorldMatrix(), sizeof d.model) == 0) drawn[name] = d.mesh;
+    ASSERT_EQ(drawn.size(), 8u);
+
+    struct Case {
+        const char* name;
+        bool coarse;
+    };
+    for (const Case& c : {Case{"NearCylinder", false}, Case{"FarCylinder", true}, Case{"FarRing", true}, Case{"FarSphere", true},
+                          Case{"FarCoarseSphere", false}, Case{"FarBox", false}, Case{"FarAsset", false}}) {
+        SCOPED_TRACE(c.name);
+        const Mesh* full = FindComponent<MeshFilter>(c.name)->sharedMesh();
+        ASSERT_NE(drawn[c.name], nullptr);
+        if (!c.coarse) {
+            EXPECT_EQ(drawn[c.name], full);
+            continue;
+        }
+        EXPECT_NE(drawn[c.name], full);
+        EXPECT_LT(drawn[c.name]->triangles.size(), full->triangles.size() * 6 / 10);
+        // About the same size (a polygon of 8 sides strays 8 % inside its circle), so the
+        // bounds the renderer culls and sorts by still hold.
+        const Vector3 coarseSize = drawn[c.name]->boundsMax() - drawn[c.name]->boundsMin();
+        const Vector3 fullSize = full->boundsMax() - full->boundsMin();
+        EXPECT_LT((coarseSize - fullSize).magnitude(), 0.08f * fullSize.magnitude());
+    }
+    // Identical far shapes share their coarse mesh, so they still batch.
+    EXPECT_EQ(drawn["FarCylinder"], drawn["FarCylinder2"]);
 }
 
 TEST_F(RenderStateTest, HighestPriorityVirtualCameraDrivesTheMainCameraWithABlend) {

@@ -473,6 +473,8 @@ TEST_F(WindowedRenderTest, SceneShowsThroughEveryOverlayQuadThatIsNotOpaque) {
              Case{"translucent colour", 120, 280, {128, 128, 0}},
              Case{"middle of the rimmed picture", 40, 40, {255, 255, 255}},
              Case{"edge of the rimmed picture", 20, 40, {255, 0, 0}},
+             // Half a texel inside the rim: three quarters white over the red scene.
+             Case{"rim inside the rimmed picture", 32, 40, {207, 143, 143}},
              Case{"inner taps only", 120, 40, {255, 255, 255}},
              Case{"solid picture drawn small", 40, 160, {0, 0, 255}},
              Case{"nearly opaque picture", 120, 160, {0, 0, 255}},
@@ -481,6 +483,46 @@ TEST_F(WindowedRenderTest, SceneShowsThroughEveryOverlayQuadThatIsNotOpaque) {
         const std::vector<int> got = at(c.x, c.y);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.rgb[k], 1);
     }
+}
+
+// A picture drawn texel for pixel on whole pixels shows its texels exactly (however it is
+// sampled), one drawn larger or off the pixel grid stays filtered, and a plain colour quad
+// shows its colour: the overlay picks cheaper sampling only where nothing can change.
+TEST_F(WindowedRenderTest, OverlayPicturesShowTheirTexelsAtTheirSizeAndStayFilteredScaled) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]}
+    ]})");
+    Step(1);
+    // Two texels: black, white.
+    Texture2D pair(2, 1, Color::black());
+    pair.repeat = false;
+    pair.SetPixel(1, 0, Color::white());
+    auto quad = [&](float x0, float y0, float w, float h) {
+        OverlayQuad q;
+        q.x0 = x0, q.y0 = y0, q.x1 = x0 + w, q.y1 = y0 + h;
+        q.texture = &pair;
+        return q;
+    };
+    OverlayQuad plain = quad(60, 10, 8, 8);
+    plain.texture = nullptr;
+    plain.color = Color{0.2f, 0.6f, 1.0f, 1};
+    RenderFrame frame;
+    RenderFrameBuilder::Build(engine().scene(), 100, 40, frame);
+    frame.overlay = {quad(10, 10, 2, 1), quad(20, 10, 8, 4), quad(40.5f, 10, 2, 1), plain};
+    gl_->gl().Draw(frame);
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(gl_->gl().ReadPixels(100, 40, rgba));
+    auto grey = [&](int x, int y) { return static_cast<int>(rgba[(static_cast<size_t>(39 - y) * 100 + static_cast<size_t>(x)) * 4 + 1]); };
+    EXPECT_EQ(grey(10, 10), 0);
+    EXPECT_EQ(grey(11, 10), 255);
+    // Drawn four times wider: pixel 3's centre is 0.375 of the way from black to white.
+    EXPECT_NEAR(grey(23, 10), 96, 2);
+    // Half a pixel off the grid each pixel mixes both texels' halves.
+    EXPECT_NEAR(grey(41, 10), 128, 2);
+    const uint8_t* p = &rgba[(static_cast<size_t>(39 - 12) * 100 + 62) * 4];
+    EXPECT_NEAR(p[0], 51, 1);
+    EXPECT_NEAR(p[1], 153, 1);
+    EXPECT_EQ(p[2], 255);
 }
 
 // The driver's warm-up goes on a part a frame after the first and is over within a few
@@ -561,6 +603,7 @@ TEST_F(WindowedRenderTest, ScreenWhollyCoveredDrawsNoSceneButSendsItsMeshesAndPi
         DrawAndRead(frame);
         const GlRenderer::Stats& stats = gl_->gl().stats();
         EXPECT_EQ(stats.instances > 0, c.sceneDrawn);
+        EXPECT_EQ(stats.sceneCovered, !c.sceneDrawn);
         EXPECT_EQ(stats.uploads, c.uploads);
         const std::vector<int> got = Rgb(90, 160);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.centre[k], 1);
